@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Draws the magazine's ANSI screens.
+
+    python3 tools/artgen/artgen.py            # write every screen
+    python3 tools/artgen/artgen.py AW-01 ...  # only these
+    python3 tools/artgen/artgen.py --png DIR  # also render PNGs (ansilove)
+"""
+
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import ansi  # noqa: E402
+from pieces import PIECES  # noqa: E402
+
+SCREENS = os.path.normpath(os.path.join(HERE, "..", "..", "magazine", "screens"))
+
+
+def main(argv):
+    png_dir = None
+    names = []
+    it = iter(argv)
+    for a in it:
+        if a == "--png":
+            png_dir = next(it)
+        else:
+            names.append(a.upper())
+    for name, archive, build in PIECES:
+        if names and name not in names:
+            continue
+        cv = build()
+        folder = os.path.join(SCREENS, archive)
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".ANS")
+        data = ansi.write(cv, path)
+        print("%-7s %-6s %2d rows %6d bytes" % (name, archive, cv.h, len(data)))
+        if png_dir:
+            os.makedirs(png_dir, exist_ok=True)
+            subprocess.run(["ansilove", "-q", "-o",
+                            os.path.join(png_dir, name + ".png"), path],
+                           check=False, stdout=subprocess.DEVNULL)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
