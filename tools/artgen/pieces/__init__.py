@@ -1,8 +1,9 @@
 """One module per screen; each has build() -> Canvas."""
 
-from pieces import opener, iron_orchard
+from pieces import opener, iron_orchard, tidewater
 
 PIECES = [
     ("OPENER", "ANSI.1", opener.build),
     ("AW-01", "ANSI.2", iron_orchard.build),
+    ("AW-02", "ANSI.2", tidewater.build),
 ]
