@@ -21,8 +21,7 @@ bool ProbeFileSystem(const char* path, std::string& uuid, std::string& label) {
   struct stat st {};
   if (::stat(path, &st) != 0) return false;
   // Overlay and btrfs subvolumes have an anonymous st_dev with no device behind it.
-  std::unique_ptr<char, decltype(&std::free)> device(blkid_devno_to_devname(st.st_dev),
-                                                     &std::free);
+  std::unique_ptr<char, decltype(&std::free)> device(blkid_devno_to_devname(st.st_dev), &std::free);
   if (!device) return false;
   blkid_probe probe = blkid_new_probe_from_filename(device.get());
   if (probe == nullptr) return false;

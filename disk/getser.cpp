@@ -75,7 +75,8 @@ bool ReadFreeSpace(std::int16_t drive, FreeSpace& space) {
     sectorsPerCluster *= 2;
   }
   const std::uint64_t clusterBytes = kSectorBytes * sectorsPerCluster;
-  space.totalClusters = static_cast<std::int32_t>(std::min(totalBytes / clusterBytes, kMaxClusters));
+  space.totalClusters =
+      static_cast<std::int32_t>(std::min(totalBytes / clusterBytes, kMaxClusters));
   space.availableClusters =
       static_cast<std::int32_t>(std::min(availableBytes / clusterBytes, kMaxClusters));
   space.bytesPerSector = static_cast<std::int16_t>(kSectorBytes);
@@ -218,9 +219,9 @@ std::string GetVolumeSerial(const std::string& drive) {
   GetDosVersion(major, minor);
   if (major < 4) return "";
   const std::int16_t number =
-      drive.empty() ? 0
-                    : static_cast<std::int16_t>(
-                          std::toupper(static_cast<unsigned char>(drive[0])) - 64);
+      drive.empty()
+          ? 0
+          : static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(drive[0])) - 64);
   return FormatVolumeSerial(static_cast<std::uint32_t>(GetMediaSerial(number)));
 }
 
@@ -281,8 +282,8 @@ void CopyFile(const std::string& source, const std::string& target, std::int16_t
     os.close(in);
     return;
   }
-  const int out =
-      os.open(CopyName(target).c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int out = os.open(CopyName(target).c_str(),
+                          O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (out < 0) {
     result = DosError(errno, Side::Writing);
     os.close(in);

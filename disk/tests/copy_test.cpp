@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 struct FileLog {
   int opens = 0;
   int closes = 0;
-  std::vector<ssize_t> reads;          // what each read returned
-  std::vector<size_t> readRequests;    // what each read asked for
+  std::vector<ssize_t> reads;        // what each read returned
+  std::vector<size_t> readRequests;  // what each read asked for
   std::vector<size_t> writeRequests;
   int targetFd = -1;
   int sourceOpenErrno = 0;
@@ -192,8 +192,8 @@ TEST_F(CopyFileTest, KeepsTheSourcesDateTimeAndPermissionBits) {
     mode_t target;
   } cases[] = {
       {0755, 0755},   // the viewer program stays executable
-      {0750, 0750},
-      {0600, 0600},
+      {0750, 0750},   // a program for its group only
+      {0600, 0600},   // a private file
       {0444, 0644},   // a copy is never read-only for its owner, as under DOS
       {04755, 0755},  // no set-user-id bit on a copy
   };
@@ -214,46 +214,38 @@ TEST_F(CopyFileTest, KeepsTheSourcesDateTimeAndPermissionBits) {
 }
 
 TEST_F(CopyFileTest, HostFailuresBecomeDosErrorNumbers) {
-  enum Where { SourceOpen, SourceStat, TargetOpen, Read, Write, TargetClose };
   const struct {
     const char* what;
-    Where where;
+    int FileLog::*where;
     int err;
     std::int16_t result;
   } cases[] = {
-      {"source ENOENT", SourceOpen, ENOENT, 2},
-      {"source ENOTDIR", SourceOpen, ENOTDIR, 3},
-      {"source EMFILE", SourceOpen, EMFILE, 4},
-      {"source ENFILE", SourceOpen, ENFILE, 4},
-      {"source EACCES", SourceOpen, EACCES, 5},
-      {"source EPERM", SourceOpen, EPERM, 5},
-      {"source EIO", SourceOpen, EIO, 30},
-      {"source ELOOP", SourceOpen, ELOOP, 31},
-      {"stat EBADF", SourceStat, EBADF, 6},
-      {"target EROFS", TargetOpen, EROFS, 19},  // a write-protected disk
-      {"target ENOENT", TargetOpen, ENOENT, 3},  // creating can only miss the directory
-      {"target EACCES", TargetOpen, EACCES, 5},
-      {"target EISDIR", TargetOpen, EISDIR, 5},
-      {"target EIO", TargetOpen, EIO, 29},
-      {"target EMFILE", TargetOpen, EMFILE, 4},
-      {"read EIO", Read, EIO, 30},
-      {"write EIO", Write, EIO, 29},
-      {"write EROFS", Write, EROFS, 19},
-      {"write ENOSPC", Write, ENOSPC, 0},  // a full disk: nothing stored
-      {"write EDQUOT", Write, EDQUOT, 0},
-      {"close EIO", TargetClose, EIO, 29},
-      {"close ENXIO", TargetClose, ENXIO, 31},
+      {"source ENOENT", &FileLog::sourceOpenErrno, ENOENT, 2},
+      {"source ENOTDIR", &FileLog::sourceOpenErrno, ENOTDIR, 3},
+      {"source EMFILE", &FileLog::sourceOpenErrno, EMFILE, 4},
+      {"source ENFILE", &FileLog::sourceOpenErrno, ENFILE, 4},
+      {"source EACCES", &FileLog::sourceOpenErrno, EACCES, 5},
+      {"source EPERM", &FileLog::sourceOpenErrno, EPERM, 5},
+      {"source EIO", &FileLog::sourceOpenErrno, EIO, 30},
+      {"source ELOOP", &FileLog::sourceOpenErrno, ELOOP, 31},
+      {"stat EBADF", &FileLog::fstatErrno, EBADF, 6},
+      {"target EROFS", &FileLog::targetOpenErrno, EROFS, 19},  // a write-protected disk
+      {"target ENOENT: no such directory", &FileLog::targetOpenErrno, ENOENT, 3},
+      {"target EACCES", &FileLog::targetOpenErrno, EACCES, 5},
+      {"target EISDIR", &FileLog::targetOpenErrno, EISDIR, 5},
+      {"target EIO", &FileLog::targetOpenErrno, EIO, 29},
+      {"target EMFILE", &FileLog::targetOpenErrno, EMFILE, 4},
+      {"read EIO", &FileLog::readErrno, EIO, 30},
+      {"write EIO", &FileLog::writeErrno, EIO, 29},
+      {"write EROFS", &FileLog::writeErrno, EROFS, 19},
+      {"write ENOSPC", &FileLog::writeErrno, ENOSPC, 0},  // a full disk: nothing stored
+      {"write EDQUOT", &FileLog::writeErrno, EDQUOT, 0},
+      {"close EIO", &FileLog::targetCloseErrno, EIO, 29},
+      {"close ENXIO", &FileLog::targetCloseErrno, ENXIO, 31},
   };
   for (const auto& c : cases) {
     log_ = {};
-    switch (c.where) {
-      case SourceOpen: log_.sourceOpenErrno = c.err; break;
-      case SourceStat: log_.fstatErrno = c.err; break;
-      case TargetOpen: log_.targetOpenErrno = c.err; break;
-      case Read: log_.readErrno = c.err; break;
-      case Write: log_.writeErrno = c.err; break;
-      case TargetClose: log_.targetCloseErrno = c.err; break;
-    }
+    log_.*c.where = c.err;
     WriteFile(Source(), Pattern(20000));
     EXPECT_EQ(Copy(), c.result) << c.what;
     EXPECT_EQ(log_.opens, log_.closes) << c.what << ": a file left open";

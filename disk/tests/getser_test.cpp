@@ -85,7 +85,8 @@ TEST(FormatVolumeSerial, EightDigitsWithLeadingZerosInTwoGroups) {
       {0x1A2B003C, "1A2B-003C"}, {0, "0000-0000"},          {0xABC, "0000-0ABC"},
       {0x00010000, "0001-0000"}, {0xFFFFFFFF, "FFFF-FFFF"}, {0xDEADBEEF, "DEAD-BEEF"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatVolumeSerial(c.serial), c.text) << std::hex << c.serial;
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatVolumeSerial(c.serial), c.text) << std::hex << c.serial;
 }
 
 TEST(SerialFromUuid, FirstEightHexDigitsHyphensSkipped) {
@@ -232,9 +233,9 @@ TEST_F(FakeDriveTest, LabelOfDriveC) {
       {"@", true, "Work", 11, "WORK*******", 4, 0},
       {"C:", true, "skarnweave-disk1", 11, "SKARNWEAVE-", 11, 0},
       {"C:", true, "Work", 20, "WORK****************", 4, 0},
-      {"C:", true, "", 11, "***********", 0, 18},      // no label
+      {"C:", true, "", 11, "***********", 0, 18},  // no label
       {"C:", true, "   ", 11, "***********", 0, 18},
-      {"C:", false, "", 11, "***********", 0, 18},     // cannot be probed
+      {"C:", false, "", 11, "***********", 0, 18},  // cannot be probed
       {"C:", true, "ABCDEFGHIJ", 10, "**********", 0, -1},
       {"A:", true, "Work", 11, "***********", 0, 15},  // no such drive
       {"D", true, "Work", 11, "***********", 0, 15},
@@ -313,8 +314,8 @@ TEST_F(FakeDriveTest, EachDriveText) {
     std::int16_t sectorsPerCluster;
     std::int32_t freeBytes;
   } cases[] = {
-      {"C:", 4, 52428800}, {"C", 4, 52428800}, {"c", 4, 52428800},  {"", 4, 52428800},
-      {"A:", -1, -1},      {"b", -1, -1},      {"D:", -1, -1},      {"Z", -1, -1},
+      {"C:", 4, 52428800}, {"C", 4, 52428800}, {"c", 4, 52428800}, {"", 4, 52428800},
+      {"A:", -1, -1},      {"b", -1, -1},      {"D:", -1, -1},     {"Z", -1, -1},
   };
   for (const auto& c : cases) {
     std::int32_t available = 0;
