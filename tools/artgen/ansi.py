@@ -64,6 +64,7 @@ def encode_rows(rows):
     st = _State()
     out_lines = []
     for y, row in enumerate(rows):
+        assert all(len(c[0]) == 1 for c in row), "a cell must hold one character"
         cells = [canonical(c) for c in row]
         while cells and is_blank(cells[-1]):
             cells.pop()

@@ -1178,3 +1178,23 @@ SPACE
 |   
 |   
 """)
+
+
+def draw_bevel(cv, pts, x0, py0, top, left, right, bottom, fill, shadow=None, soff=(1, 1)):
+    """Embossed lettering: each edge of a stroke gets its own colour, as
+    if lit from the upper left; fill(x, py) colours the inside."""
+    if shadow is not None:
+        for (x, py) in pts:
+            cv.px(x0 + x + soff[0], py0 + py + soff[1], shadow)
+    for (x, py) in pts:
+        if (x, py - 1) not in pts:
+            c = top
+        elif (x - 1, py) not in pts:
+            c = left
+        elif (x, py + 1) not in pts:
+            c = bottom
+        elif (x + 1, py) not in pts:
+            c = right
+        else:
+            c = fill(x, py)
+        cv.px(x0 + x, py0 + py, c)

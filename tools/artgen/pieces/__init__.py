@@ -1,9 +1,10 @@
 """One module per screen; each has build() -> Canvas."""
 
-from pieces import opener, iron_orchard, tidewater
+from pieces import opener, iron_orchard, tidewater, brevin
 
 PIECES = [
     ("OPENER", "ANSI.1", opener.build),
     ("AW-01", "ANSI.2", iron_orchard.build),
     ("AW-02", "ANSI.2", tidewater.build),
+    ("AW-10", "ANSI.1", brevin.build),
 ]

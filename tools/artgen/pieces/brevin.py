@@ -1,0 +1,94 @@
+"""AW-10 "Brevin Logo", Tarnish of Brevin.
+
+The group's name struck in old brass: lit edges, green tarnish in the
+hollows, a plaque of members and boards under it.
+"""
+
+from canvas import *
+from fonts import BLOCK, SMALL, bitmap, scale, draw_bevel, draw_grad, text_width
+from scene import signature, frame_line
+
+
+def build():
+    cv = Canvas(79, 24)
+    r = rng(31)
+
+    cv.center_text(0, "t a r n i s h   p r e s e n t s", DGREY)
+    cv.text(24, 0, "t", BROWN)
+
+    word = bitmap(BLOCK, "BREVIN", gap=2)
+    big = scale(word, 1.5, 1.6)
+    w = max(p[0] for p in big) + 1
+    lx = (79 - w) // 2
+
+    hgt = max(p[1] for p in big) + 1
+
+    def tarnish(x, py):
+        t = py / hgt
+        n = r.random()
+        if t < 0.3:
+            return YELLOW if n < 0.7 else BROWN
+        if t > 0.6 and n < 0.22:
+            return GREEN   # verdigris gathers low on old brass
+        return BROWN
+
+    # plate behind the letters: a dark ribbed band
+    for y in range(2, 12):
+        for x in range(79):
+            if (x + y) % 4 == 0:
+                cv.put(x, y, "░", DGREY, 0)
+    for (x, py) in big:
+        for dx in (-1, 0, 1, 2):
+            for dy in (-1, 0, 1, 2):
+                cv.px(lx + x + dx, 3 + py + dy, BLACK)
+    draw_bevel(cv, big, lx, 3, WHITE, YELLOW, RED, RED, tarnish,
+               shadow=DGREY, soff=(1, 1))
+    # white glints on the upper-left corners of the strokes
+    for (x, py) in big:
+        if (x - 1, py) not in big and (x, py - 1) not in big and r.random() < 0.7:
+            cv.px(lx + x, 3 + py, WHITE)
+
+    # rule with a rivet in the middle
+    for x in range(4, 75):
+        cv.put(x, 12, "▀", BROWN if abs(x - 39) > 12 else YELLOW)
+    cv.put(39, 12, "■", WHITE)
+    for x in (4, 74):
+        cv.put(x, 12, "■", DGREY)
+
+    line = "ansi · ascii · vga · since the winter of 1994"
+    cv.center_text(13, line, GREY,
+                   colours=[YELLOW if c == "·" else GREY for c in line])
+
+    # the plaque: members on the left, boards on the right
+    def box(x0, y0, x1, y1, fg):
+        cv.put(x0, y0, "┌", fg)
+        cv.put(x1, y0, "┐", fg)
+        cv.put(x0, y1, "└", fg)
+        cv.put(x1, y1, "┘", fg)
+        for x in range(x0 + 1, x1):
+            cv.put(x, y0, "─", fg)
+            cv.put(x, y1, "─", fg)
+        for y in range(y0 + 1, y1):
+            cv.put(x0, y, "│", fg)
+            cv.put(x1, y, "│", fg)
+
+    box(3, 15, 37, 21, BROWN)
+    box(41, 15, 75, 21, BROWN)
+    cv.text(5, 15, " members ", YELLOW)
+    cv.text(43, 15, " boards ", YELLOW)
+    members = [("tarnish", "founder, ansi"), ("glint", "ansi"),
+               ("m. ossuary", "ascii"), ("hexcut", "vga, coding")]
+    for i, (n, role) in enumerate(members):
+        cv.text(5, 16 + i, n, WHITE if i == 0 else GREY)
+        cv.text(18, 16 + i, role, DGREY)
+    boards = [("the brass vault", "whq"), ("verdigris", "member"),
+              ("cold solder", "member"), ("pale hours", "dist")]
+    for i, (n, role) in enumerate(boards):
+        cv.text(43, 16 + i, n, WHITE if i == 0 else GREY)
+        cv.text(66, 16 + i, role, DGREY if i else BROWN)
+
+    g = bitmap(SMALL, "BREVIN", gap=1)
+    cv.text(3, 22, "brevin is always looking for ansi and ascii artists.", DGREY)
+    cv.text(3, 23, "apply at the brass vault, new user: apply.", DGREY)
+    signature(cv, 73, 23, "tsh", [BROWN, YELLOW, WHITE])
+    return cv
