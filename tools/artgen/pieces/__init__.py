@@ -1,10 +1,11 @@
 """One module per screen; each has build() -> Canvas."""
 
-from pieces import opener, iron_orchard, tidewater, brevin
+from pieces import opener, iron_orchard, tidewater, brevin, vantix
 
 PIECES = [
     ("OPENER", "ANSI.1", opener.build),
     ("AW-01", "ANSI.2", iron_orchard.build),
     ("AW-02", "ANSI.2", tidewater.build),
+    ("VANTIX", "ANSI.1", vantix.build),
     ("AW-10", "ANSI.1", brevin.build),
 ]
