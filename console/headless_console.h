@@ -1,0 +1,35 @@
+// The headless console of the tests: keys typed from SKW_KEYS when the
+// program waits for one, virtual time, tones logged, the screen written to a
+// file at every end. It never waits for real time and needs no terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+
+namespace skw {
+
+class HeadlessConsole final : public Console {
+ public:
+  // The owner reads SKW_KEYS and SKW_CLOCK into the adapter; a child program
+  // shares both through it. Returns nullptr with a message on stderr when
+  // the settings cannot be read.
+  static std::unique_ptr<HeadlessConsole> Make(bool owner);
+
+  bool AwaitKey() override;
+  void Wait(double ms, bool endOnKey) override;
+  void Present() override {}
+  void Pace(double ms) override { Wait(ms, false); }
+  void Tone(double hertz, double ticks) override;
+  std::int64_t Now() override;
+  void Finish(int status) override;
+
+ private:
+  HeadlessConsole() = default;
+  void WriteScreenFile() const;
+  std::string screenFile_;
+  std::string soundLog_;
+};
+
+}  // namespace skw

@@ -1,0 +1,185 @@
+#include "console/key_decoder.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/key_buffer.h"
+
+namespace skw {
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+struct FinalKey {
+  char final;
+  int scanCode;
+};
+
+// CSI and SS3 sequences told by their final byte (xterm, VTE, tmux, kitty,
+// screen; a modifier parameter such as ESC [ 1 ; 5 A changes nothing).
+constexpr FinalKey kFinalKeys[] = {
+    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
+    {'H', scan::kHome}, {'F', scan::kEnd},  {'P', 59},           {'Q', 60},
+    {'R', 61},          {'S', 62},
+};
+
+struct TildeKey {
+  int number;
+  int scanCode;
+};
+
+// ESC [ n ~ (VT220 style, also the Linux console and rxvt's Home/End).
+constexpr TildeKey kTildeKeys[] = {
+    {1, scan::kHome}, {2, scan::kIns},  {3, scan::kDel}, {4, scan::kEnd},  {5, scan::kPgUp},
+    {6, scan::kPgDn}, {7, scan::kHome}, {8, scan::kEnd}, {11, 59},         {12, 60},
+    {13, 61},         {14, 62},         {15, 63},        {17, 64},         {18, 65},
+    {19, 66},         {20, 67},         {21, 68},        {23, scan::kF11}, {24, scan::kF12},
+};
+
+// The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
+constexpr char kLinuxFunctionFinals[] = {'A', 'B', 'C', 'D', 'E'};
+
+int ScanForFinal(char final) {
+  for (const auto& k : kFinalKeys) {
+    if (k.final == final) return k.scanCode;
+  }
+  return -1;
+}
+
+int ScanForTilde(int number) {
+  for (const auto& k : kTildeKeys) {
+    if (k.number == number) return k.scanCode;
+  }
+  return -1;
+}
+
+// Keys that are single control bytes: Backspace arrives as DEL or BS.
+char PlainKey(unsigned char byte) { return byte == 0x7F ? 8 : static_cast<char>(byte); }
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequences)
+    : extra_(std::move(extraSequences)) {
+  // Only escape sequences are worth matching here; the longest first.
+  std::erase_if(extra_, [](const auto& e) { return e.first.size() < 2 || e.first[0] != kEsc; });
+  std::sort(extra_.begin(), extra_.end(),
+            [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
+  if (bytes.empty()) return;
+  if (pending_.empty()) pendingSince_ = nowMs;
+  pending_.append(bytes);
+}
+
+double KeyDecoder::Deadline() const {
+  return pending_.empty() ? -1 : pendingSince_ + kEscapeWaitMs;
+}
+
+KeyDecoder::Match KeyDecoder::MatchCharacter(KeyCode& key, std::size_t& length) const {
+  const auto lead = static_cast<unsigned char>(pending_[0]);
+  if (lead < 0x80) {
+    key = KeyCode(1, PlainKey(lead));
+    length = 1;
+    return Match::Key;
+  }
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (pending_.size() < need) return Match::Partial;
+  length = need;
+  const auto code = cp437::FromUtf8(std::string_view(pending_).substr(0, need));
+  if (!code) return Match::Unknown;
+  key = *code;
+  return Match::Key;
+}
+
+KeyDecoder::Match KeyDecoder::MatchCsi(KeyCode& key, std::size_t& length) const {
+  // Precondition: ESC [ has been read.
+  std::size_t i = 2;
+  if (i < pending_.size() && pending_[i] == '[') {
+    if (i + 1 >= pending_.size()) return Match::Partial;
+    length = i + 2;
+    const char final = pending_[i + 1];
+    const auto* f = std::find(std::begin(kLinuxFunctionFinals), std::end(kLinuxFunctionFinals), final);
+    if (f == std::end(kLinuxFunctionFinals)) return Match::Unknown;
+    key = ExtendedKey(59 + static_cast<int>(f - std::begin(kLinuxFunctionFinals)));
+    return Match::Key;
+  }
+  int firstNumber = 0;
+  bool inFirst = true;
+  for (; i < pending_.size(); ++i) {
+    const char c = pending_[i];
+    if (c >= '0' && c <= '9') {
+      if (inFirst && firstNumber < 1000) firstNumber = firstNumber * 10 + (c - '0');
+    } else if (c == ';' || c == ':') {
+      inFirst = false;
+    } else if (c >= 0x40 && c <= 0x7E) {
+      length = i + 1;
+      const int code = c == '~' ? ScanForTilde(firstNumber) : ScanForFinal(c);
+      if (code < 0) return Match::Unknown;
+      key = ExtendedKey(code);
+      return Match::Key;
+    } else if (c < 0x20 || c > 0x3F) {
+      // Not a control sequence after all.
+      length = i;
+      return Match::Unknown;
+    }
+  }
+  return Match::Partial;
+}
+
+KeyDecoder::Match KeyDecoder::MatchSequence(KeyCode& key, std::size_t& length) const {
+  bool partial = false;
+  for (const auto& [bytes, code] : extra_) {
+    if (pending_.compare(0, bytes.size(), bytes) == 0 && pending_.size() >= bytes.size()) {
+      key = code;
+      length = bytes.size();
+      return Match::Key;
+    }
+    if (bytes.compare(0, pending_.size(), pending_) == 0) partial = true;
+  }
+  if (pending_.size() < 2) return Match::Partial;
+  const char second = pending_[1];
+  if (second == '[') {
+    const Match csi = MatchCsi(key, length);
+    return csi == Match::Unknown && partial ? Match::Partial : csi;
+  }
+  if (second == 'O') {
+    if (pending_.size() < 3) return Match::Partial;
+    length = 3;
+    if (pending_[2] == 'M') {  // keypad Enter in application mode
+      key = KeyCode(1, 13);
+      return Match::Key;
+    }
+    const int code = ScanForFinal(pending_[2]);
+    if (code < 0) return Match::Unknown;
+    key = ExtendedKey(code);
+    return Match::Key;
+  }
+  if (partial) return Match::Partial;
+  // ESC then another key (Alt held): the Escape stands alone.
+  key = KeyCode(1, kEsc);
+  length = 1;
+  return Match::Key;
+}
+
+KeyCode KeyDecoder::Next(double nowMs) {
+  while (!pending_.empty()) {
+    KeyCode key;
+    std::size_t length = 0;
+    Match match = pending_[0] == kEsc ? MatchSequence(key, length) : MatchCharacter(key, length);
+    if (match == Match::Partial) {
+      if (nowMs < pendingSince_ + kEscapeWaitMs) return {};
+      // Silence after the start of a sequence: an ESC was the Escape key; a
+      // broken UTF-8 lead byte is dropped.
+      length = 1;
+      match = pending_[0] == kEsc ? Match::Key : Match::Unknown;
+      key = KeyCode(1, kEsc);
+    }
+    pending_.erase(0, length);
+    pendingSince_ = nowMs;
+    if (match == Match::Key) return key;
+  }
+  return {};
+}
+
+}  // namespace skw

@@ -1,0 +1,54 @@
+#include "console/screen_frame.h"
+
+#include "platform/bios.h"
+#include "platform/cp437.h"
+
+namespace skw {
+namespace {
+
+std::uint8_t Scale(std::uint8_t sixBits) {
+  return static_cast<std::uint8_t>((sixBits & 0x3F) * 255 / 63);
+}
+
+}  // namespace
+
+Rgb TextColour(const Adapter& a, int colour) {
+  const int entry = a.attributePalette[colour & 15];
+  return {Scale(a.dac[entry * 3]), Scale(a.dac[entry * 3 + 1]), Scale(a.dac[entry * 3 + 2])};
+}
+
+void CaptureFrame(const Adapter& a, bool blinkOn, ScreenFrame& frame) {
+  const std::uint8_t mode = a.bios[bda::kVideoMode];
+  frame.rows = a.bios[bda::kRowsMinusOne] + 1;
+  frame.cells.resize(static_cast<std::size_t>(frame.rows) * 80);
+  frame.hasBlink = false;
+  Rgb colours[16];
+  for (int c = 0; c < 16; ++c) colours[c] = TextColour(a, c);
+
+  // Nothing is drawn in the graphics mode: it is only passed through.
+  if (mode == bios::kGraphics640) {
+    for (auto& cell : frame.cells) cell = TermCell{U' ', colours[0], colours[0]};
+    frame.cursorShown = false;
+    return;
+  }
+  const std::uint8_t* video =
+      (mode == bios::kMonoText ? a.monoVideo : a.video) + (a.bios[bda::kPageOffset] | a.bios[bda::kPageOffset + 1] << 8);
+  for (std::size_t i = 0; i < frame.cells.size(); ++i) {
+    const std::uint8_t code = video[i * 2];
+    const std::uint8_t attribute = video[i * 2 + 1];
+    TermCell& cell = frame.cells[i];
+    cell.fg = colours[attribute & 15];
+    cell.bg = colours[(attribute >> 4) & 7];
+    cell.glyph = (code == 0 || code == 255) ? U' ' : cp437::ToUnicode(code);
+    if (attribute & 0x80) {
+      frame.hasBlink = true;
+      if (!blinkOn) cell.glyph = U' ';
+    }
+  }
+  const int cursor = a.crtcRegisters[crtc::kCursorHigh] << 8 | a.crtcRegisters[crtc::kCursorLow];
+  frame.cursorShown = (a.crtcRegisters[crtc::kCursorStart] & 0x20) == 0 && cursor < frame.rows * 80;
+  frame.cursorRow = cursor / 80;
+  frame.cursorColumn = cursor % 80;
+}
+
+}  // namespace skw

@@ -1,0 +1,394 @@
+#include "console/terminal_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+
+#include "platform/adapter.h"
+#include "platform/futex.h"
+#include "platform/key_buffer.h"
+
+namespace skw {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
+constexpr double kIdleCheckMs = 100;
+constexpr double kMsPerTick = 1000.0 / 18.2;
+
+// What a signal handler writes to give the terminal back: prepared ahead.
+char gLeaveBytes[512];
+volatile sig_atomic_t gLeaveLength = 0;
+struct termios gSavedModes;
+volatile sig_atomic_t gModesSaved = 0;
+int gWakeFd = -1;
+volatile sig_atomic_t gResized = 0;
+
+double MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+void SleepMs(double ms) {
+  if (ms <= 0) return;
+  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>((ms - static_cast<long>(ms / 1000) * 1000) * 1e6)};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void OnResize(int) {
+  gResized = 1;
+  if (gWakeFd >= 0) {
+    const char byte = 'r';
+    [[maybe_unused]] ssize_t n = write(gWakeFd, &byte, 1);
+  }
+}
+
+bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+// The console's threads leave every signal to the program's own thread.
+void BlockSignalsInThisThread() {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
+
+}  // namespace
+
+// ---- the program's side -------------------------------------------------
+
+void TerminalClient::RequestPresent() {
+  Adapter& a = TheAdapter();
+  if (a.changeCount.load(std::memory_order_acquire) == a.shownChange.load()) return;
+  a.presentRequest.fetch_add(1);
+  FutexWakeAll(a.presentRequest);
+}
+
+bool TerminalClient::AwaitKey() {
+  Adapter& a = TheAdapter();
+  RequestPresent();
+  const std::uint32_t tail = a.keyTail.load();
+  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kFrameMs);
+  return true;
+}
+
+void TerminalClient::Wait(double ms, bool endOnKey) {
+  Adapter& a = TheAdapter();
+  RequestPresent();
+  const double until = MonotonicMs() + ms;
+  if (!endOnKey) {
+    SleepMs(ms);
+    return;
+  }
+  for (double now = MonotonicMs(); now < until; now = MonotonicMs()) {
+    const std::uint32_t tail = a.keyTail.load();
+    if (a.keyHead.load() != tail) return;
+    FutexWait(a.keyTail, tail, until - now);
+  }
+}
+
+void TerminalClient::Present() {
+  Adapter& a = TheAdapter();
+  const std::uint32_t request = a.presentRequest.fetch_add(1) + 1;
+  FutexWakeAll(a.presentRequest);
+  // Bounded, so that a console gone away cannot hang the program.
+  const double giveUp = MonotonicMs() + 250;
+  for (std::uint32_t done = a.presentDone.load(); Later(request, done) && MonotonicMs() < giveUp;
+       done = a.presentDone.load()) {
+    FutexWait(a.presentDone, done, 20);
+  }
+}
+
+void TerminalClient::Pace(double ms) {
+  const double start = MonotonicMs();
+  Present();
+  SleepMs(start + ms - MonotonicMs());
+}
+
+void TerminalClient::Tone(double, double ticks) {
+  TheAdapter().toneCount.fetch_add(1);
+  Present();
+  SleepMs(ticks * kMsPerTick);
+}
+
+std::int64_t TerminalClient::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local {};
+  localtime_r(&ts.tv_sec, &local);
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// ---- the console that owns the terminal ----------------------------------
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Make() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "Skarnweave needs a terminal: standard input and output must both be one "
+                 "(for tests, set SKW_CONSOLE=headless).\n");
+    return nullptr;
+  }
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole);
+  std::string reason;
+  if (!console->Enter(reason)) {
+    std::fprintf(stderr, "Skarnweave cannot use this terminal: %s\n", reason.c_str());
+    return nullptr;
+  }
+  return console;
+}
+
+TerminalConsole::~TerminalConsole() {
+  Stop();
+  Leave();
+}
+
+// Setup and teardown, mirror images: every mode switched on in Enter is
+// switched off in Leave.
+bool TerminalConsole::Enter(std::string& reason) {
+  if (!LoadTerminalCaps(STDOUT_FILENO, caps_, reason)) return false;
+  if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  gSavedModes = saved_;
+  gModesSaved = 1;
+  raw_ = saved_;
+  cfmakeraw(&raw_);
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
+  Send(caps_.keypadOn + caps_.hideCursor + caps_.clearAll);
+  entered_ = true;
+
+  decoder_ = KeyDecoder(caps_.keys);
+  writer_ = std::make_unique<CellWriter>(caps_.Codes());
+  if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  gWakeFd = wakePipe_[1];
+  gResized = 1;
+  struct sigaction sa {};
+  sa.sa_handler = OnResize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  UpdateLeaveSequence(25);
+
+  running_ = true;
+  input_ = std::thread([this] { InputLoop(); });
+  render_ = std::thread([this] { RenderLoop(); });
+  return true;
+}
+
+void TerminalConsole::Leave() {
+  if (!entered_) return;
+  entered_ = false;
+  signal(SIGWINCH, SIG_DFL);
+  Send(std::string(gLeaveBytes, static_cast<std::size_t>(gLeaveLength)));
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  gModesSaved = 0;
+}
+
+void TerminalConsole::Stop() {
+  if (!running_.exchange(false)) return;
+  const char byte = 'q';
+  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
+  TheAdapter().presentRequest.fetch_add(1);
+  FutexWakeAll(TheAdapter().presentRequest);
+  input_.join();
+  render_.join();
+  gWakeFd = -1;
+  close(wakePipe_[0]);
+  close(wakePipe_[1]);
+}
+
+void TerminalConsole::Finish(int) {
+  Stop();
+  // The last screen stays in the terminal, as a DOS screen stayed.
+  Render();
+  Leave();
+}
+
+void TerminalConsole::ChildEnded() {
+  // The child may have touched the terminal's modes: ours again.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+}
+
+void TerminalConsole::EmergencyRestore() {
+  if (gLeaveLength > 0) {
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, gLeaveBytes, static_cast<std::size_t>(gLeaveLength));
+  }
+  if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+}
+
+void TerminalConsole::UpdateLeaveSequence(int screenRows) {
+  // Below the last row of the screen, or a fresh line under it when the
+  // terminal has no row to spare.
+  std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff;
+  if (terminalRows_ > screenRows)
+    bytes += caps_.MoveTo(screenRows, 0);
+  else
+    bytes += caps_.MoveTo(std::max(terminalRows_ - 1, 0), 0) + "\r\n";
+  const std::size_t length = std::min(bytes.size(), sizeof gLeaveBytes);
+  gLeaveLength = 0;
+  std::memcpy(gLeaveBytes, bytes.data(), length);
+  gLeaveLength = static_cast<sig_atomic_t>(length);
+}
+
+void TerminalConsole::Send(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; the input side notices the hang-up
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalConsole::InputLoop() {
+  BlockSignalsInThisThread();
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+  char bytes[256];
+  while (running_) {
+    const double deadline = decoder_.Deadline();
+    const int timeout = deadline < 0 ? -1 : std::max(0, static_cast<int>(deadline - MonotonicMs()) + 1);
+    if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
+      }
+      if (gResized) {
+        TheAdapter().presentRequest.fetch_add(1);
+        FutexWakeAll(TheAdapter().presentRequest);
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        // The terminal hung up: end as a hang-up ends a program.
+        kill(getpid(), SIGHUP);
+        return;
+      }
+      if (n > 0) decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    }
+    for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
+      if (key == "\x03") {
+        // Ctrl-C ends the program cleanly, as an interrupt does.
+        kill(getpid(), SIGINT);
+        continue;
+      }
+      PushKey(key);
+    }
+  }
+}
+
+void TerminalConsole::RenderLoop() {
+  BlockSignalsInThisThread();
+  Adapter& a = TheAdapter();
+  double lastFlush = -kFrameMs;
+  while (running_) {
+    const std::uint32_t request = a.presentRequest.load();
+    const bool blinkOn = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
+    const bool pending = request != handledRequest_ || gResized ||
+                         a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
+                         (frame_.hasBlink && blinkOn != lastBlinkOn_);
+    if (!pending) {
+      const double now = MonotonicMs();
+      double wait = kIdleCheckMs;
+      if (frame_.hasBlink) wait = kBlinkHalfPeriodMs - std::fmod(now, kBlinkHalfPeriodMs);
+      FutexWait(a.presentRequest, request, wait);
+      continue;
+    }
+    // No more than 60 frames a second reach the terminal.
+    SleepMs(lastFlush + kFrameMs - MonotonicMs());
+    const std::uint32_t covered = a.presentRequest.load();
+    Render();
+    lastFlush = MonotonicMs();
+    handledRequest_ = covered;
+    a.presentDone.store(covered);
+    FutexWakeAll(a.presentDone);
+  }
+}
+
+void TerminalConsole::Render() {
+  Adapter& a = TheAdapter();
+  const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
+  lastBlinkOn_ = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
+  CaptureFrame(a, lastBlinkOn_, frame_);
+  std::string out;
+
+  if (gResized) {
+    gResized = 0;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+      terminalRows_ = ws.ws_row;
+      terminalColumns_ = ws.ws_col;
+    }
+    out += caps_.clearAll;
+    writer_->Invalidate();
+    noticeShown_ = false;
+    shownRows_ = 0;
+  }
+  if (frame_.rows != shownRows_) {
+    // A switch between 25 and 50 rows: start from a clean terminal.
+    if (shownRows_ != 0) out += caps_.clearAll;
+    writer_->Invalidate();
+    shownRows_ = frame_.rows;
+    UpdateLeaveSequence(frame_.rows);
+  }
+  if (terminalColumns_ < 80 || terminalRows_ < frame_.rows) {
+    if (!noticeShown_) {
+      char notice[160];
+      std::snprintf(notice, sizeof notice, "Skarnweave needs a terminal of 80 x %d; this one is %d x %d.",
+                    frame_.rows, terminalColumns_, terminalRows_);
+      out += caps_.resetAttributes + caps_.clearAll + caps_.MoveTo(terminalRows_ / 2, 0) + notice;
+      writer_->Invalidate();
+      noticeShown_ = true;
+    }
+  } else {
+    noticeShown_ = false;
+    std::string cells;
+    writer_->Update(frame_, cells);
+    const int cursorCell = frame_.cursorRow * 80 + frame_.cursorColumn;
+    const bool cursorChanged = frame_.cursorShown != cursorVisible_ ||
+                               (frame_.cursorShown && cursorCell != cursorCell_);
+    if (!cells.empty() || cursorChanged) {
+      // The cursor is hidden while cells are written, so it never flickers
+      // across the screen.
+      if (cursorVisible_ && !cells.empty()) {
+        out += caps_.hideCursor;
+        cursorVisible_ = false;
+      }
+      out += cells;
+      if (frame_.cursorShown) {
+        out += caps_.MoveTo(frame_.cursorRow, frame_.cursorColumn);
+        if (!cursorVisible_) out += caps_.showCursor;
+        cursorVisible_ = true;
+        cursorCell_ = cursorCell;
+      } else if (cursorVisible_) {
+        out += caps_.hideCursor;
+        cursorVisible_ = false;
+      }
+    }
+  }
+  const std::uint32_t tones = a.toneCount.load();
+  if (tones != tonesPlayed_) {
+    out += caps_.ringBell;
+    tonesPlayed_ = tones;
+  }
+  if (!out.empty()) Send(out);
+  a.shownChange.store(change);
+}
+
+}  // namespace skw

@@ -1,0 +1,79 @@
+// The terminal console: shows the adapter in the terminal the program runs
+// in and reads its keys, on threads of its own, so that it keeps working while
+// a child program draws on the same adapter.
+#pragma once
+
+#include <termios.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "console/cell_writer.h"
+#include "console/key_decoder.h"
+#include "console/screen_frame.h"
+#include "console/terminal_caps.h"
+#include "platform/console.h"
+
+namespace skw {
+
+// The program's side, over the shared adapter alone: used by the program that
+// owns the terminal and by a child program drawing on the owner's console.
+class TerminalClient : public Console {
+ public:
+  bool AwaitKey() override;
+  void Wait(double ms, bool endOnKey) override;
+  void Present() override;
+  void Pace(double ms) override;
+  void Tone(double hertz, double ticks) override;
+  std::int64_t Now() override;
+  void Finish(int) override {}
+
+ protected:
+  // Asks the console to show what changed, without waiting for it.
+  static void RequestPresent();
+};
+
+class TerminalConsole final : public TerminalClient {
+ public:
+  // Takes over the terminal on standard input and output. Returns nullptr
+  // with a message on stderr when there is no usable terminal.
+  static std::unique_ptr<TerminalConsole> Make();
+  ~TerminalConsole() override;
+
+  void Finish(int status) override;
+  void ChildEnded() override;
+  void EmergencyRestore() override;
+
+ private:
+  TerminalConsole() = default;
+  bool Enter(std::string& reason);
+  void Leave();
+  void Stop();
+  void InputLoop();
+  void RenderLoop();
+  void Render();
+  void UpdateLeaveSequence(int screenRows);
+  void Send(const std::string& bytes);
+
+  TerminalCaps caps_;
+  struct termios saved_ {}, raw_ {};
+  bool entered_ = false;
+  std::unique_ptr<CellWriter> writer_;
+  KeyDecoder decoder_;
+  ScreenFrame frame_;
+  int terminalRows_ = 0, terminalColumns_ = 0;
+  int shownRows_ = 0;           // rows of the text mode last drawn
+  bool noticeShown_ = false;    // the terminal is too small; a notice is up
+  bool cursorVisible_ = false;
+  int cursorCell_ = -1;
+  std::uint32_t tonesPlayed_ = 0;
+  std::uint32_t handledRequest_ = 0;
+  bool lastBlinkOn_ = true;
+  std::atomic<bool> running_{false};
+  std::thread input_, render_;
+  int wakePipe_[2] = {-1, -1};
+};
+
+}  // namespace skw

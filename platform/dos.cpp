@@ -1,0 +1,312 @@
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/bios.h"
+#include "platform/dos_path.h"
+#include "platform/pc.h"
+
+extern char** environ;
+
+namespace skw {
+namespace {
+
+constexpr std::size_t kInputBuffer = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+// DOS wildcard match, letter case ignored: * any run, ? any one character.
+bool WildcardMatch(const char* pattern, const char* name) {
+  for (; *pattern; ++pattern, ++name) {
+    if (*pattern == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (WildcardMatch(pattern + 1, rest)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*name) return false;
+    if (*pattern != '?' && std::toupper(static_cast<unsigned char>(*pattern)) !=
+                               std::toupper(static_cast<unsigned char>(*name)))
+      return false;
+  }
+  return *name == '\0';
+}
+
+std::pair<std::string, std::string> SplitHostPath(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool IsProgram(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+}  // namespace
+
+std::string_view DosErrorMessage(DosError error) {
+  switch (error) {
+    case DosError::FileNotFound: return "File not found";
+    case DosError::PathNotFound: return "Path not found";
+    case DosError::AccessDenied: return "Path/File access error";
+    case DosError::DiskFull: return "Disk full";
+    case DosError::InputPastEnd: return "Input past end of file";
+    case DosError::IllegalFunctionCall: return "Illegal function call";
+  }
+  return "Illegal function call";
+}
+
+DosError DosErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return DosError::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return DosError::PathNotFound;
+    case ENOSPC:
+    case EDQUOT: return DosError::DiskFull;
+    default: return DosError::AccessDenied;
+  }
+}
+
+void Fail(DosError error) {
+  bios::Teletype(DosErrorMessage(error));
+  bios::Teletype("\r\n");
+  EndPc(1);
+}
+
+std::string CommandLine() {
+  MarkActivity(TheAdapter());
+  const std::string& tail = CommandTail();
+  std::string line = tail.substr(std::min(tail.find_first_not_of(' '), tail.size()));
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return line;
+}
+
+void DeleteFiles(std::string_view pattern) {
+  MarkActivity(TheAdapter());
+  const auto [dir, namePattern] = SplitHostPath(HostPath(pattern));
+  DIR* d = opendir(dir.c_str());
+  if (!d) Fail(errno == ENOENT ? DosError::PathNotFound : DosErrorFromErrno(errno));
+  bool matched = false;
+  bool refused = false;
+  while (const dirent* entry = readdir(d)) {
+    if (entry->d_name[0] == '.' && (!entry->d_name[1] || std::strcmp(entry->d_name, "..") == 0))
+      continue;
+    if (!WildcardMatch(namePattern.c_str(), entry->d_name)) continue;
+    const std::string path = dir + "/" + entry->d_name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    matched = true;
+    if (unlink(path.c_str()) != 0) refused = true;
+  }
+  closedir(d);
+  if (!matched) Fail(DosError::FileNotFound);
+  if (refused) Fail(DosError::AccessDenied);
+}
+
+void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t offset,
+                     std::uint16_t length) {
+  MarkActivity(TheAdapter());
+  const std::uint8_t* memory = VideoSegment(segment);
+  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes)
+    Fail(DosError::IllegalFunctionCall);
+  const std::uint8_t header[7] = {0xFD,
+                                  static_cast<std::uint8_t>(segment),
+                                  static_cast<std::uint8_t>(segment >> 8),
+                                  static_cast<std::uint8_t>(offset),
+                                  static_cast<std::uint8_t>(offset >> 8),
+                                  static_cast<std::uint8_t>(length),
+                                  static_cast<std::uint8_t>(length >> 8)};
+  const std::string path = HostPath(file);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) Fail(DosErrorFromErrno(errno));
+  const bool written = WriteAll(fd, header, sizeof header) && WriteAll(fd, memory + offset, length);
+  const int writeError = errno;
+  if (close(fd) != 0 || !written) Fail(DosErrorFromErrno(written ? errno : writeError));
+}
+
+void LoadScreenImage(std::string_view file) {
+  Adapter& a = TheAdapter();
+  MarkActivity(a);
+  const std::string path = HostPath(file);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(DosErrorFromErrno(errno));
+  std::uint8_t header[7];
+  if (read(fd, header, sizeof header) != sizeof header) {
+    close(fd);
+    Fail(DosError::InputPastEnd);
+  }
+  const std::uint16_t segment = static_cast<std::uint16_t>(header[1] | header[2] << 8);
+  const std::uint16_t offset = static_cast<std::uint16_t>(header[3] | header[4] << 8);
+  const std::uint16_t length = static_cast<std::uint16_t>(header[5] | header[6] << 8);
+  std::uint8_t* memory = VideoSegment(segment);
+  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes) {
+    close(fd);
+    Fail(DosError::IllegalFunctionCall);
+  }
+  std::vector<std::uint8_t> data(length);
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t n = read(fd, data.data() + got, length - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (got < length) Fail(DosError::InputPastEnd);
+  std::memcpy(memory + offset, data.data(), length);
+  MarkChanged(a);
+}
+
+TextInput::TextInput(std::string_view file) : buffer_(new char[kInputBuffer]) {
+  MarkActivity(TheAdapter());
+  const std::string path = HostPath(file);
+  file_ = std::fopen(path.c_str(), "rbe");
+  if (!file_) {
+    const int error = errno;
+    delete[] buffer_;
+    Fail(DosErrorFromErrno(error));
+  }
+}
+
+TextInput::~TextInput() {
+  std::fclose(file_);
+  delete[] buffer_;
+}
+
+bool TextInput::Fill() {
+  if (eof_) return false;
+  if (start_ > 0) {
+    std::memmove(buffer_, buffer_ + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+  }
+  const std::size_t n = std::fread(buffer_ + end_, 1, kInputBuffer - end_, file_);
+  if (n == 0) {
+    eof_ = true;
+    return false;
+  }
+  // Everything from a Ctrl-Z on is past the end of a DOS text file.
+  if (const void* z = std::memchr(buffer_ + end_, kCtrlZ, n)) {
+    end_ = static_cast<std::size_t>(static_cast<const char*>(z) - buffer_);
+    eof_ = true;
+    return true;
+  }
+  end_ += n;
+  return true;
+}
+
+bool TextInput::AtEnd() {
+  return start_ == end_ && !Fill();
+}
+
+void TextInput::ReadLine(std::string& line) {
+  if (AtEnd()) Fail(DosError::InputPastEnd);
+  line.clear();
+  for (;;) {
+    const char* begin = buffer_ + start_;
+    const std::size_t available = end_ - start_;
+    const char* stop = begin;
+    const char* limit = begin + available;
+    while (stop < limit && *stop != '\r' && *stop != '\n') ++stop;
+    line.append(begin, static_cast<std::size_t>(stop - begin));
+    start_ += static_cast<std::size_t>(stop - begin);
+    if (stop < limit) {
+      const char ending = *stop;
+      ++start_;
+      // A CR LF pair is one line end.
+      if (ending == '\r' && (start_ < end_ || Fill()) && buffer_[start_] == '\n') ++start_;
+      return;
+    }
+    if (!Fill()) return;
+  }
+}
+
+void RunCommand(std::string_view line) {
+  MarkActivity(TheAdapter());
+  std::vector<std::string> words = Words(line);
+  if (words.empty()) return;
+  std::string program = HostPath(words[0]);
+  if (!IsProgram(program)) program = HostPath(words[0] + ".EXE");
+  if (!IsProgram(program)) {
+    bios::Teletype("Bad command or file name\r\n");
+    return;
+  }
+  const auto [dir, name] = SplitHostPath(program);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].data());
+  argv.push_back(nullptr);
+
+  std::string adapterVariable = "SKW_ADAPTER_FD=" + std::to_string(AdapterFd());
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "SKW_ADAPTER_FD=", 15) != 0) env.push_back(*e);
+  }
+  env.push_back(adapterVariable.data());
+  env.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) Fail(DosErrorFromErrno(error));
+
+  SetChildProcess(pid);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  SetChildProcess(0);
+  ThePcConsole().ChildEnded();
+  if (TheAdapter().scriptExhausted.load()) EndPc(3);
+}
+
+}  // namespace skw

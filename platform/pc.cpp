@@ -1,0 +1,183 @@
+#include "platform/pc.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/adapter.h"
+#include "platform/bios.h"
+#include "platform/dos_path.h"
+
+namespace skw {
+namespace {
+
+std::unique_ptr<Console> gConsole;
+std::string gCommandTail;
+std::string gProgramName;
+std::string gWorkDir;
+
+// What a signal handler may touch: fixed buffers prepared at start-up.
+constexpr int kMaxWorkFiles = 8;
+char gWorkFilePaths[kMaxWorkFiles][4096];
+int gWorkFileCount = 0;
+char gWorkDirPath[4096];
+volatile sig_atomic_t gChildPid = 0;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+[[noreturn]] void Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(), message.c_str());
+  std::exit(1);
+}
+
+void RemoveWorkFilesFromHandler() {
+  for (int i = 0; i < gWorkFileCount; ++i) unlink(gWorkFilePaths[i]);
+  if (gWorkDirPath[0]) rmdir(gWorkDirPath);
+}
+
+void OnFatalSignal(int sig) {
+  if (gChildPid > 0) kill(gChildPid, SIGTERM);
+  if (gConsole) gConsole->EmergencyRestore();
+  RemoveWorkFilesFromHandler();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallSignalHandlers() {
+  // Crash signals run on their own stack, so a stack overflow still restores.
+  static std::vector<char> altStack(1 << 16);
+  stack_t ss{};
+  ss.ss_sp = altStack.data();
+  ss.ss_size = altStack.size();
+  sigaltstack(&ss, nullptr);
+  struct sigaction sa {};
+  sa.sa_handler = OnFatalSignal;
+  sa.sa_flags = SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+void MakeWorkDir(const PcSetup& setup) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/skw3-XXXXXX";
+  if (!mkdtemp(pattern.data())) Refuse("cannot make a working directory in " + pattern);
+  gWorkDir = pattern;
+  std::snprintf(gWorkDirPath, sizeof gWorkDirPath, "%s", gWorkDir.c_str());
+  for (const auto& name : setup.workNames) {
+    if (gWorkFileCount == kMaxWorkFiles) break;
+    std::snprintf(gWorkFilePaths[gWorkFileCount++], sizeof gWorkFilePaths[0], "%s/%s",
+                  gWorkDir.c_str(), name.c_str());
+  }
+  SetDosFolder(DosFolder::Work, gWorkDir);
+  PlaceDosNames(DosFolder::Work, setup.workNames);
+}
+
+void RemoveWorkDir() {
+  if (gWorkDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(gWorkDir, ec);
+  gWorkDir.clear();
+  gWorkDirPath[0] = '\0';
+}
+
+ConsoleKind KindFromEnvironment() {
+  const char* kind = std::getenv("SKW_CONSOLE");
+  if (!kind || !*kind || std::strcmp(kind, "terminal") == 0) return ConsoleKind::Terminal;
+  if (std::strcmp(kind, "headless") == 0) return ConsoleKind::Headless;
+  Refuse(std::string("SKW_CONSOLE must be terminal or headless, not ") + kind);
+}
+
+}  // namespace
+
+void StartPc(int argc, char** argv, const PcSetup& setup) {
+  gProgramName = setup.programName;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) gCommandTail += ' ';
+    gCommandTail += argv[i];
+  }
+  const ConsoleKind kind = KindFromEnvironment();
+
+  bool owner = true;
+  if (const char* fd = std::getenv("SKW_ADAPTER_FD"); fd && *fd) {
+    if (!AttachAdapter(std::atoi(fd))) Refuse("SKW_ADAPTER_FD does not name an adapter");
+    owner = false;
+    // Our own children start with a fresh adapter unless we hand ours on.
+    unsetenv("SKW_ADAPTER_FD");
+  } else {
+    if (CreateAdapter() < 0) Refuse(std::string("cannot create the display: ") + std::strerror(errno));
+    bios::SetMode(bios::kColourText);
+  }
+
+  if (!setup.magazineNames.empty()) {
+    SetDosFolder(DosFolder::Magazine, ProgramFolder());
+    PlaceDosNames(DosFolder::Magazine, setup.magazineNames);
+  }
+  if (setup.privateWorkDir) MakeWorkDir(setup);
+
+  gConsole = MakeConsole(kind, owner);
+  if (!gConsole) {
+    RemoveWorkDir();
+    std::exit(1);
+  }
+  InstallSignalHandlers();
+}
+
+void EndPc(int status) {
+  if (gConsole) gConsole->Finish(status);
+  RemoveWorkDir();
+  std::exit(status);
+}
+
+Console& ThePcConsole() { return *gConsole; }
+const std::string& CommandTail() { return gCommandTail; }
+
+void Pause(int seconds) {
+  MarkActivity(TheAdapter());
+  if (seconds > 0) gConsole->Wait(seconds * 1000.0, true);
+}
+
+void Delay(double ms) {
+  MarkActivity(TheAdapter());
+  gConsole->Wait(ms, false);
+}
+
+void Present() {
+  MarkActivity(TheAdapter());
+  gConsole->Present();
+}
+
+void PaceStep(double ms) {
+  MarkActivity(TheAdapter());
+  gConsole->Pace(ms);
+}
+
+void PlayTone(double hertz, double ticks) {
+  MarkActivity(TheAdapter());
+  gConsole->Tone(hertz, ticks);
+}
+
+std::string TimeOfDay() {
+  MarkActivity(TheAdapter());
+  const std::int64_t seconds = (gConsole->Now() / 1000) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  return text;
+}
+
+void SetChildProcess(int pid) { gChildPid = pid; }
+
+}  // namespace skw

@@ -1,0 +1,55 @@
+// The emulated PC of one program run: its adapter, its console, its private
+// working directory, and the timing, sound and clock services of DOS and the
+// BIOS.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace skw {
+
+struct PcSetup {
+  // The program's name, for messages on the Linux side.
+  std::string programName;
+  // Makes a private working directory for the run (removed on every end);
+  // these DOS names are placed in it. Data files are read from the folder
+  // that holds the program itself.
+  bool privateWorkDir = false;
+  std::vector<std::string> workNames;
+  std::vector<std::string> magazineNames;
+};
+
+// Powers the PC on: creates (or, in a child program, inherits) the adapter,
+// starts the console, installs the signal handlers. Ends the process with a
+// message when the console cannot run.
+void StartPc(int argc, char** argv, const PcSetup& setup);
+
+// Ends the program run with `status`: the console's last screen, terminal
+// restored, working directory removed.
+[[noreturn]] void EndPc(int status);
+
+Console& ThePcConsole();
+
+// The program's command tail: its arguments joined by single blanks.
+const std::string& CommandTail();
+
+// Waits `seconds`; a key press ends the wait at once and stays unread.
+void Pause(int seconds);
+// A fixed delay that no key ends (display pacing).
+void Delay(double ms);
+// Shows the screen as it is now before going on.
+void Present();
+// One paced step of an animation or a fade: the screen is shown, and `ms`
+// pass in all.
+void PaceStep(double ms);
+// Sounds the speaker for `ticks` clock ticks of 1/18.2 s.
+void PlayTone(double hertz, double ticks);
+// The time of day as "HH:MM:SS".
+std::string TimeOfDay();
+
+// Called by RunCommand around a child program.
+void SetChildProcess(int pid);
+
+}  // namespace skw

@@ -1,0 +1,87 @@
+// The platform end to end: the PROBE program run on the headless console,
+// keys in through SKW_KEYS, screens out through SKW_SCREEN.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run.h"
+#include "tests/support/screen_file.h"
+
+namespace skw::test {
+namespace {
+
+const std::string kProbe = PROBE_PATH;
+
+RunResult RunProbe(const TempDir& dir, const std::vector<std::string>& args, const std::string& keys,
+                   std::map<std::string, std::string> env = {}) {
+  env["SKW_CONSOLE"] = "headless";
+  env["SKW_KEYS"] = keys;
+  env["SKW_SCREEN"] = dir.File("screen.bin");
+  env["TMPDIR"] = dir.path();
+  return RunProgram(kProbe, args, env, std::filesystem::path(kProbe).parent_path().string());
+}
+
+TEST(HeadlessConsole, TypesScriptedKeysAndWritesTheScreen) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"keys"}, "a<Up><F1><<><Esc><Enter>");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  const ScreenFile screen(dir.File("screen.bin"));
+  ASSERT_TRUE(screen.ok());
+  ASSERT_EQ(screen.rows(), 25);
+  EXPECT_EQ(screen.Text(1, 1, 5), "Keys:");
+  const char* expected[] = {"key 97 ", "key 0 72 ", "key 0 59 ", "key 60 ", "key 27 ", "key 13 "};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(screen.Text(2 + i, 1, static_cast<int>(std::string(expected[i]).size())), expected[i])
+        << screen.Dump();
+  }
+}
+
+TEST(HeadlessConsole, EndsWithStatusThreeWhenTheKeysRunOut) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"keys"}, "xy");
+  EXPECT_EQ(run.exitStatus, 3) << run.output;
+  const ScreenFile screen(dir.File("screen.bin"));
+  ASSERT_TRUE(screen.ok());
+  EXPECT_EQ(screen.Text(3, 1, 7), "key 121");
+}
+
+TEST(HeadlessConsole, RefusesAnUnknownKeyName) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"keys"}, "<Enterr>");
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.output.find("unknown key <Enterr>"), std::string::npos) << run.output;
+}
+
+TEST(ChildProgram, DrawsOnTheSharedScreenAndReadsTheSharedKeyboard) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"parent"}, "cp");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  const ScreenFile screen(dir.File("screen.bin"));
+  ASSERT_TRUE(screen.ok());
+  // What the child left stays on the parent's screen, and each read its key.
+  EXPECT_EQ(screen.Text(1, 1, 13), "parent before") << screen.Dump();
+  EXPECT_EQ(screen.Text(2, 1, 10), "child here");
+  EXPECT_EQ(screen.Text(3, 1, 13), "child got 99 ");
+  EXPECT_EQ(screen.Text(20, 1, 15), "parent got 112 ");
+}
+
+TEST(ChildProgram, KeysRunningOutInTheChildEndBothWithStatusThree) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"parent"}, "");
+  EXPECT_EQ(run.exitStatus, 3) << run.output;
+  const ScreenFile screen(dir.File("screen.bin"));
+  ASSERT_TRUE(screen.ok());
+  EXPECT_EQ(screen.Text(2, 1, 10), "child here");
+}
+
+TEST(FatalError, ShowsTheDosMessageAtTheCursorAndEndsWithStatusOne) {
+  TempDir dir;
+  const RunResult run = RunProbe(dir, {"fail"}, "");
+  EXPECT_EQ(run.exitStatus, 1) << run.output;
+  const ScreenFile screen(dir.File("screen.bin"));
+  ASSERT_TRUE(screen.ok());
+  EXPECT_EQ(screen.Text(5, 1, 14), "File not found") << screen.Dump();
+}
+
+}  // namespace
+}  // namespace skw::test
