@@ -1,11 +1,12 @@
 """One module per screen; each has build() -> Canvas."""
 
-from pieces import opener, iron_orchard, tidewater, brevin, vantix
+from pieces import opener, iron_orchard, tidewater, brevin, vantix, cold_forge
 
 PIECES = [
     ("OPENER", "ANSI.1", opener.build),
     ("AW-01", "ANSI.2", iron_orchard.build),
     ("AW-02", "ANSI.2", tidewater.build),
     ("VANTIX", "ANSI.1", vantix.build),
+    ("AW-09", "ANSI.1", cold_forge.build),
     ("AW-10", "ANSI.1", brevin.build),
 ]
