@@ -180,10 +180,10 @@ const std::vector<Fixed>& FixedTexts() {
       {P::PagerScreen, 6, 49, "0% ", kAny, kAny},
       {P::PagerScreen, 6, 72, " 100%", kAny, kAny},
       // The artwork list.
-      {P::ArtworkScreen, 10, 8, "Group", kAny, kAny},
-      {P::ArtworkScreen, 10, 22, "Artist", kAny, kAny},
-      {P::ArtworkScreen, 10, 44, "Title", kAny, kAny},
-      {P::ArtworkScreen, 10, 59, "Category", kAny, kAny},
+      {P::ArtworkScreen, 9, 8, "Group", kAny, kAny},
+      {P::ArtworkScreen, 9, 22, "Artist", kAny, kAny},
+      {P::ArtworkScreen, 9, 44, "Title", kAny, kAny},
+      {P::ArtworkScreen, 9, 59, "Category", kAny, kAny},
       {P::ArtworkScreen, 5, 52, "Line Mode: ", kAny, kAny},
       // The farewell lead-in, continued by the program's own line.
       {P::FarewellBanner, 8, 1, "You Entered The Magazine at ", 7, 0},

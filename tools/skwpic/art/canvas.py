@@ -312,9 +312,9 @@ def weave(cv, r1, c1, r2, c2, warp, weft, bg=BLACK, cell=4):
         for c in range(c1, c2 + 1):
             over = ((r - r1) // 2 + (c - c1) // cell) % 2 == 0
             if over:
-                cv.set(r, c, "▐" if (c - c1) % 2 == 0 else "▌", warp, bg)
+                cv.set(r, c, "║", warp, bg)
             else:
-                cv.set(r, c, "▀" if (r - r1) % 2 == 0 else "▄", weft, bg)
+                cv.set(r, c, "═", weft, bg)
 
 
 def gradient_column(cv, c, r1, r2, ramp):
@@ -356,3 +356,37 @@ def skyline(cv, r_ground, c1, c2, seed, layers, lit=(LCYAN, CYAN, YELLOW)):
                     else:
                         cv.set(y, x, glyph, fg, bg)
             c += w + (rnd.randint(1, 3) if glyph == " " else 0)
+
+
+def resolve_pixels(top, bottom, back):
+    """One cell from its two square pixels (None shows `back`, the cell's
+    background). A cell has one foreground and a dim background, so two bright
+    pixels of different colour lose the lower one's brightness."""
+    t = back if top is None else top
+    b = back if bottom is None else bottom
+    if t == b:
+        return ("█", t, back) if t >= 8 else (" ", GREY, t)
+    if b < 8:
+        return ("▀", t, b)
+    if t < 8:
+        return ("▄", b, t)
+    return ("▀", t, b & 7)
+
+
+def paint_pixels(cv, r1, r2, c1, c2, fn):
+    """Paints square pixels: a cell holds two, one above the other. `fn(x, y)`
+    gives the colour of pixel column x (= screen column) and pixel row y (two per
+    screen row, y = 2 * (row - 1) for the upper one), or None to leave it."""
+    for r in range(r1, r2 + 1):
+        for c in range(c1, c2 + 1):
+            top = fn(c, 2 * (r - 1))
+            bot = fn(c, 2 * (r - 1) + 1)
+            if top is None and bot is None:
+                continue
+            cell = cv.cell(r, c)
+            back = cell[2]
+            if cell[0] == "█":
+                back = cell[1]
+            if back >= 8:
+                back &= 7
+            cv.set(r, c, *resolve_pixels(top, bot, back))
