@@ -214,11 +214,14 @@ def MenuScreen3():
     def pix(x, y):
         up = base - y
         if up <= near[x]:
-            return BLUE if (x + y) % 7 else DGREY
+            return BLUE
         if up <= mid[x]:
             return DGREY
         if up <= far[x]:
             return WHITE if far[x] - up < 1.5 and far[x] > 22 else GREY
+        mx, my = x - 68, y - 21
+        if mx * mx + my * my <= 12 and not (mx + 1.5) ** 2 + (my + 0.5) ** 2 <= 9:
+            return WHITE
         return None
     paint_pixels(cv, 9, 24, 1, 80, pix)
     # Texture the slate: strata lines across the mid ridge.
@@ -227,9 +230,11 @@ def MenuScreen3():
         for c in range(1, 81):
             cell = cv.cell(r, c)
             if cell[0] == "█" and cell[1] == DGREY and rnd.random() < 0.35:
-                cv.set(r, c, "▓", DGREY, BLACK)
+                cv.set(r, c, "▓", DGREY, BLUE)
+            elif cell[0] == " " and cell[2] == GREY:
+                cv.set(r, c, "▒" if rnd.random() < 0.7 else "▓", GREY, BLUE)
             elif cell[0] == " " and cell[2] == BLUE and rnd.random() < 0.3:
-                cv.set(r, c, "▒", DGREY, BLUE)
+                cv.set(r, c, "░", DGREY, BLUE)
     # The logo across the top.
     cv.clear(1, 1, 8, 80)
     big_text(cv, 2, 5, "SKARNWEAVE", SLATE_RAMP, shadow=DROP)
@@ -260,7 +265,7 @@ def MenuScreen4():
     sparkle(cv, 1, 1, 12, 80, seed=41, count=40, glyphs="·∙", fg=MAGENTA)
     # The evening sky darkens upward; the sun sits on the sea at row 18.
     horizon = 2 * 17 + 1  # last pixel row of the sky
-    cx, cy, rad = 40.5, horizon + 1, 13.0
+    cx, cy, rad = 40.5, horizon + 1, 15.0
 
     def sky(x, y):
         dy = y - cy
@@ -268,9 +273,9 @@ def MenuScreen4():
         if dx * dx + dy * dy <= rad * rad and y <= horizon:
             up = horizon - y
             # Black cuts through the lower half, wider near the sea.
-            if up < 12 and up % 3 == 0 and up // 3 < 4:
+            if up < 12 and up % 3 == 0:
                 return None
-            return [LMAGENTA, LMAGENTA, LRED, LRED, LRED, YELLOW, YELLOW, YELLOW, YELLOW][min(8, up // 3)]
+            return [LMAGENTA, LMAGENTA, LRED, LRED, LRED, YELLOW, YELLOW, YELLOW, YELLOW][min(8, up * 9 // 15)]
         return None
     for r, g, fg in ((13, "░", MAGENTA), (14, "░", MAGENTA), (15, "▒", MAGENTA), (16, "▒", MAGENTA),
                      (17, "▓", MAGENTA), (12, "░", BLUE), (11, "░", BLUE)):
@@ -278,16 +283,23 @@ def MenuScreen4():
     paint_pixels(cv, 9, 17, 1, 80, sky)
     # The sea: the sun's reflection breaks up in stripes.
     rnd = noise(42)
+    cv.fill(18, 1, 22, 80, " ")
     for r in range(18, 23):
         depth = r - 18
-        half = 13 - depth * 2
-        for c in range(1, 81):
-            if abs(c - cx) < half and rnd.random() < 0.75 - depth * 0.08:
-                cv.set(r, c, rnd.choice("▀▄▀"), [YELLOW, LRED, LMAGENTA, MAGENTA, MAGENTA][depth], BLACK)
-            elif rnd.random() < 0.22:
-                cv.set(r, c, rnd.choice("─▀"), BLUE if rnd.random() < 0.6 else MAGENTA, BLACK)
+        half = 15 - depth * 3
+        colour = [LRED, LMAGENTA, LMAGENTA, MAGENTA, MAGENTA][depth]
+        c = int(cx - half)
+        while c < cx + half:
+            run = rnd.randint(2, 5)
+            for x in range(c, min(int(cx + half), c + run)):
+                cv.set(r, x, "▀" if r % 2 == 0 else "▄", colour, BLACK)
+            c += run + rnd.randint(1, 2)
+        for _ in range(10):
+            x = rnd.randint(1, 78)
+            if abs(x - cx) > half + 2:
+                cv.put(r, x, "─" * rnd.randint(1, 3), BLUE if rnd.random() < 0.6 else MAGENTA)
     cv.fill(18, 1, 18, 80, "▀", MAGENTA, BLACK)
-    for c in range(int(cx - 13), int(cx + 14)):
+    for c in range(int(cx - 15), int(cx + 16)):
         cv.set(18, c, "▀", LRED, BLACK)
     # The logo over the sky.
     cv.clear(1, 1, 8, 80)
@@ -303,8 +315,9 @@ def MenuScreen4():
     cv.set(24, 80, "█", MAGENTA)
     cv.put(24, 1, "░▒▓▓", MAGENTA)
     labels(cv, [(24, c, t) for c, t in MENU4], GREY, BLACK)
-    cv.put(23, 1, "esc", DGREY)
-    cv.put(25, 1, "exit", DGREY)
+    cv.put(23, 1, "▄▄▄▄", MAGENTA)
+    cv.put(25, 1, "▀▀▀▀", MAGENTA)
+    cv.put(22, 62, "◄ ► move · ESC exit", MAGENTA)
     return cv
 
 
