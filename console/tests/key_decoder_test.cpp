@@ -1,0 +1,124 @@
+// The key decoder: terminal bytes and their arrival times in, PC keys out.
+#include <gtest/gtest.h>
+
+#include "console/key_decoder.h"
+#include "platform/key_buffer.h"
+
+namespace skw {
+namespace {
+
+std::string Show(const KeyCode& key) {
+  std::string text;
+  for (unsigned char c : key) text += std::to_string(c) + " ";
+  return text;
+}
+
+// Decodes all bytes fed at time 0 and read at a time well past any deadline.
+std::vector<KeyCode> DecodeAll(KeyDecoder& decoder, std::string_view bytes) {
+  decoder.Feed(bytes, 0);
+  std::vector<KeyCode> keys;
+  for (KeyCode k = decoder.Next(1000); !k.empty(); k = decoder.Next(1000)) keys.push_back(k);
+  return keys;
+}
+
+TEST(KeyDecoder, CommonTerminalSequencesBecomePcKeys) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    KeyCode key;
+  };
+  const Case cases[] = {
+      {"up, normal mode", "\x1b[A", ExtendedKey(72)},
+      {"up, application mode", "\x1bOA", ExtendedKey(72)},
+      {"down", "\x1b[B", ExtendedKey(80)},
+      {"right, application", "\x1bOC", ExtendedKey(77)},
+      {"left", "\x1b[D", ExtendedKey(75)},
+      {"home xterm", "\x1b[H", ExtendedKey(71)},
+      {"home application", "\x1bOH", ExtendedKey(71)},
+      {"home vt220", "\x1b[1~", ExtendedKey(71)},
+      {"home rxvt", "\x1b[7~", ExtendedKey(71)},
+      {"end xterm", "\x1b[F", ExtendedKey(79)},
+      {"end vt220", "\x1b[4~", ExtendedKey(79)},
+      {"end rxvt", "\x1b[8~", ExtendedKey(79)},
+      {"page up", "\x1b[5~", ExtendedKey(73)},
+      {"page down", "\x1b[6~", ExtendedKey(81)},
+      {"insert", "\x1b[2~", ExtendedKey(82)},
+      {"delete", "\x1b[3~", ExtendedKey(83)},
+      {"F1 ss3", "\x1bOP", ExtendedKey(59)},
+      {"F2 ss3", "\x1bOQ", ExtendedKey(60)},
+      {"F1 vt220", "\x1b[11~", ExtendedKey(59)},
+      {"F1 linux console", "\x1b[[A", ExtendedKey(59)},
+      {"F2 linux console", "\x1b[[B", ExtendedKey(60)},
+      {"F5", "\x1b[15~", ExtendedKey(63)},
+      {"F10", "\x1b[21~", ExtendedKey(68)},
+      {"F11", "\x1b[23~", ExtendedKey(133)},
+      {"F12", "\x1b[24~", ExtendedKey(134)},
+      {"ctrl+up, xterm modifier", "\x1b[1;5A", ExtendedKey(72)},
+      {"shift+F2, xterm modifier", "\x1b[1;2Q", ExtendedKey(60)},
+      {"ctrl+page down", "\x1b[6;5~", ExtendedKey(81)},
+      {"keypad enter", "\x1bOM", KeyCode(1, 13)},
+      {"enter", "\r", KeyCode(1, 13)},
+      {"backspace as DEL", "\x7f", KeyCode(1, 8)},
+      {"backspace as BS", "\b", KeyCode(1, 8)},
+      {"tab", "\t", KeyCode(1, 9)},
+      {"letter", "P", KeyCode(1, 'P')},
+      {"UTF-8 glyph with a code", "\xc3\xa9", KeyCode(1, static_cast<char>(0x82))},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    const auto keys = DecodeAll(decoder, c.bytes);
+    ASSERT_EQ(keys.size(), 1u) << c.what;
+    EXPECT_EQ(keys[0], c.key) << c.what << ": got " << Show(keys[0]);
+  }
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsFiftyMillisecondsForMore) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 100);
+  EXPECT_EQ(decoder.Next(120), "");
+  EXPECT_EQ(decoder.Deadline(), 150);
+  EXPECT_EQ(decoder.Next(151), "\x1b");
+  EXPECT_LT(decoder.Deadline(), 0);
+}
+
+TEST(KeyDecoder, SequenceArrivingInPiecesWithinTheWaitIsOneKey) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b", 0);
+  EXPECT_EQ(decoder.Next(10), "");
+  decoder.Feed("[", 10);
+  EXPECT_EQ(decoder.Next(20), "");
+  decoder.Feed("A", 20);
+  EXPECT_EQ(decoder.Next(20), ExtendedKey(72));
+}
+
+TEST(KeyDecoder, SeveralKeysInOneReadComeOutInOrder) {
+  KeyDecoder decoder;
+  const auto keys = DecodeAll(decoder, "a\x1b[Bb\x1b\x1bOPz");
+  const std::vector<KeyCode> expected = {"a", ExtendedKey(80), "b", "\x1b", ExtendedKey(59), "z"};
+  EXPECT_EQ(keys, expected);
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  KeyDecoder decoder;
+  const auto keys = DecodeAll(decoder, "\x1b[99~x\x1b[200zy");
+  const std::vector<KeyCode> expected = {"x", "y"};
+  EXPECT_EQ(keys, expected);
+}
+
+TEST(KeyDecoder, TerminfoStringsAreMatchedFirst) {
+  // A terminal whose Home key sends an odd string of its own.
+  KeyDecoder decoder({{"\x1b[z", ExtendedKey(71)}, {"\x1bOw", ExtendedKey(79)}});
+  const auto keys = DecodeAll(decoder, "\x1b[z\x1bOw");
+  const std::vector<KeyCode> expected = {ExtendedKey(71), ExtendedKey(79)};
+  EXPECT_EQ(keys, expected);
+}
+
+TEST(KeyDecoder, CharacterWithoutAPcCodeIsIgnored) {
+  KeyDecoder decoder;
+  const auto keys = DecodeAll(decoder, "\xe2\x82\xacq");  // the euro sign
+  const std::vector<KeyCode> expected = {"q"};
+  EXPECT_EQ(keys, expected);
+}
+
+}  // namespace
+}  // namespace skw
