@@ -377,13 +377,14 @@ def StyleChooserScreen():
         cv.put(r, 60, ">", GREY, BLACK)
         cv.put(r, 18, "%d" % (n + 1), DGREY)
     hbar(cv, 21, 17, 64, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
-    cv.centre(22, "↑↓ Choose   Enter Selects   ESC Leaves", CYAN, c1=15, c2=66)
-    cv.recolour(22, 19, 22, 20, LCYAN)
-    cv.recolour(22, 30, 22, 34, LCYAN)
-    cv.recolour(22, 45, 22, 47, LCYAN)
+    hint = "↑↓ Choose   Enter Selects   ESC Leaves"
+    c0 = cv.centre(22, hint, CYAN, c1=15, c2=66)
+    for word in ("↑↓", "Enter", "ESC"):
+        k = hint.index(word)
+        cv.recolour(22, c0 + k, 22, c0 + k + len(word) - 1, WHITE)
     cv.fill(25, 1, 25, 80, " ")
     cv.put(25, 2, "skarnweave #3", CYAN)
-    cv.put(25, 46, "F2 in any menu brings you back", DGREY)
+    cv.put(25, 47, "F2 in a menu brings you here", DGREY)
     signature(cv, 25, 77)
     return cv
 
@@ -526,16 +527,16 @@ BOARD = ["Sysop? (Y/N):", "Board Name:", "Board #:", "Software:", "Disk Space:",
          "Affil. #2:", "Affil. #3:"]
 
 
-def form_screen(word, title, ramp, accent, dim, extra, board=BOARD, board_row=11, note=None):
+def form_screen(word, title, ramp, accent, dim, extra, board=BOARD, board_row=11, note=None, sub=None):
     """An application form: the heading, the two columns of questions and the
     form's own questions at the bottom. `extra` lists (row, answer column, label)."""
     cv = Canvas()
     big_text(cv, 1, 5, "SKARNWEAVE", ramp, shadow=DROP)
     cv.clear(6, 1, 9, 80)
     width = small_width(word)
-    small_text(cv, 6, 3, word, [WHITE, accent, accent, dim, dim])
+    small_text(cv, 6, 3, word, [WHITE, accent, accent, accent, dim])
     cv.put(7, 5 + width, title, WHITE)
-    cv.put(8, 5 + width, note or "answer each question, Enter after each", dim)
+    cv.put(8, 5 + width, note or "answer each question, Enter after each", sub or dim)
     top_rule(cv, 9, 1, 80, colours=(BLACK, DGREY, dim, accent))
     cv.put(10, 3, "─ about you ", accent)
     cv.put(10, 15, "─" * 28, DGREY)
@@ -571,7 +572,7 @@ def WriterFormScreen():
         (19, 22, "Group Affiliations:"), (20, 22, "Past Affiliations:"),
         (22, 53, "Write three articles a month? (Y/N):"),
         (23, 53, "Courier them to our HQ board? (Y/N):"),
-    ], note="write for skarnweave: tell us who you are")
+    ], note="write for skarnweave: tell us who you are", sub=GREY)
 
 
 @picture
