@@ -13,7 +13,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from canvas import *  # noqa: E402,F401,F403
-import canvas as K  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "pictures"))
@@ -36,7 +35,6 @@ SLATE_RAMP = [(WHITE, BLACK), (LBLUE, BLACK), (GREY, BLACK), (GREY, BLUE, "▓")
 MAGENTA_RAMP = [(WHITE, BLACK), (LMAGENTA, BLACK), (LMAGENTA, BLACK), (MAGENTA, BLACK), (MAGENTA, RED, "▓")]
 SHADOW_RAMP = [(GREY, BLACK), (GREY, BLACK), (DGREY, BLACK), (DGREY, BLACK), (DGREY, BLACK, "▓")]
 DROP = ("░", DGREY)
-BLUE_DROP = ("▒", BLUE)
 
 
 def signature(cv, r, c, fg=DGREY):
@@ -105,10 +103,21 @@ def MenuScreen1():
     for i, c in enumerate(range(left - 3, right + 4)):
         if i % 4 < 2:
             cv.set(top - 1, c, "▄", LCYAN, BLACK)
-    cv.put(top - 2, left + 3, "▄" * 17, CYAN)
-    cv.put(top - 3, left + 7, "▄▄▄▓▓▓▓▓▄▄▄", LCYAN)
-    cv.put(top - 4, left + 11, "▄▄▄", WHITE)
-    cv.recolour(top - 3, left + 10, top - 3, left + 14, LCYAN, CYAN)
+    # The spire: a pointed roof, lit on its left face.
+    mid = (left + right) / 2.0
+    apex = 2 * (top - 5)
+
+    def spire(x, y):
+        if y < apex or y > 2 * (top - 1) - 1:
+            return None
+        half = (y - apex) * 0.9 + 0.5
+        if abs(x - mid) > half:
+            return None
+        if y == apex:
+            return WHITE
+        return LCYAN if x < mid - 0.5 else (CYAN if x < mid + half - 1 else BLUE)
+    paint_pixels(cv, top - 5, top - 2, left, right, spire)
+    cv.set(top - 5, int(mid), "│", CYAN)
     # Trim inside the tower, above and below the labels.
     hbar(cv, 8, left + 2, right - 2, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
     hbar(cv, 19, left + 2, right - 2, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
@@ -462,7 +471,6 @@ def PagerScreen():
     top_rule(cv, 23, 1, 80, colours=(BLUE, BLUE, CYAN, LCYAN))
     for c in range(1, 81):
         cv.set(23, c, "▄", cv.cell(23, c)[1], BLACK)
-    keys = "↑↓ Line  PgUp/PgDn Page  Home/End  ◄► Colour  ESC -- Exit Reader  F1 -- Search For Text"
     keys = "↑↓ Scroll  PgUp PgDn Page  ◄► Colour  ESC -- Exit Reader  F1 -- Search For Text"
     c0 = cv.centre(24, keys, CYAN)
     for word in ("↑↓", "PgUp", "PgDn", "◄►", "ESC", "F1"):
@@ -493,7 +501,6 @@ def ArtworkScreen():
     cv.set(5, 50, "▐", DGREY)
     cv.set(5, 67, "▌", DGREY)
     cv.put(5, 52, "Line Mode:", LCYAN)
-    cv.put(5, 66, "", DGREY)
     cv.put(7, 4, "─" * 74, BLUE)
     # The frame of the list, the headings on top.
     cv.clear(8, 4, 22, 77)
@@ -601,13 +608,12 @@ def FarewellBanner():
     cv = Canvas(79, 8)
     big_text(cv, 1, 5, "SKARNWEAVE", CYAN_RAMP, shadow=DROP)
     for r in range(1, 6):
-        cv.put(r, 1, "░▒▓"[::-1][:3] if False else "▓▒░", BLUE)
+        cv.put(r, 1, "▓▒░", BLUE)
         cv.put(r, 77, "░▒▓", BLUE)
     cv.put(1, 1, "▄▄▄", BLUE)
     cv.put(1, 77, "▄▄▄", BLUE)
     cv.clear(6, 1, 7, 79)
     cv.centre(6, "thanks for reading issue #3  ·  see you in issue #4", CYAN)
-    cv.recolour(6, 1, 6, 79, None)
     top_rule(cv, 7, 1, 79, colours=(BLACK, BLUE, CYAN, LCYAN))
     cv.put(8, 1, "You Entered The Magazine at ", GREY, BLACK)
     return cv
