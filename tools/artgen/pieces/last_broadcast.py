@@ -131,6 +131,7 @@ def build():
     for i, (l, c) in enumerate(lines):
         cv.text(52, 38 + i, l, c)
     g = bitmap(SMALL, "TESSIK", gap=1)
+    draw_grad(cv, g, 52, (H - 4) * 2, [15, 15, 11, 11, 3, 3])
+    cv.text(52, H - 1, "last broadcast", DGREY)
     signature(cv, 75, H - 1, "k9", [LCYAN, WHITE])
-    cv.text(52, H - 2, "last broadcast", GREY)
     return cv

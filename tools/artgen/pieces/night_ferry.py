@@ -108,7 +108,7 @@ def build():
     draw_grad(cv, bm, tx, 1, [15, 15, 13, 13, 13, 5, 12, 12, 12, 4, 4, 4],
               shadow=BLUE, soff=(1, 1))
     g = bitmap(SMALL, "HALVEK", gap=1)
-    draw_grad(cv, g, 3, 42, [12, 12, 4, 4, 4, 4])
+    draw_grad(cv, g, 3, 42, [15, 15, 13, 13, 5, 5], shadow=BLACK, soff=(1, 1))
     cv.text(44, 23, "night ferry  ·  orv / halvek", DGREY)
     signature(cv, 75, 23, "orv", [LMAGENTA, MAGENTA, BLUE])
     return cv
