@@ -34,7 +34,6 @@ def build():
         cv.put(x, 21, "▀", LCYAN if r.random() < 0.35 else GREY, BLUE)
 
     # The forge on the right: a hood, a brick hearth, a dying blue fire.
-    hood = [(54, 14), (72, 14), (68, 28), (58, 28)]
     cv.ppoly([(57, 14), (69, 14), (73, 29), (53, 29)], DGREY)
     cv.ppoly([(58, 14), (60, 14), (56, 29), (54, 29)], GREY)
     for py in range(30, 43):

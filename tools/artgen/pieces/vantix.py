@@ -28,7 +28,8 @@ def build():
     draw_grad(cv, word, wx, 4, [11, 11, 11, 3, 9, 9, 9, 1, 1, 1, 1, 1],
               shadow=DGREY, soff=(1, 1))
     for x in range(wx - 3, wx + 48):
-        cv.put(x, 9, "▀", RED if x % 2 else DGREY) if cv.get(x, 9)[0] == " " else None
+        if cv.get(x, 9)[0] == " ":
+            cv.put(x, 9, "▀", RED if x % 2 else DGREY)
     cv.text(wx + 48, 3, "for ripping", LRED)
     cv.text(wx + 48, 4, "art", LRED)
     cv.text(wx + 48, 6, "reward:", GREY)
