@@ -169,10 +169,7 @@ int Check(const fs::path& archive, std::optional<Kind> kind) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) return Usage();
   const std::string_view command = args[0];
   if (command == "pack-articles" && args.size() == 3) return Pack(Kind::kArticles, args[1], args[2]);
@@ -183,4 +180,15 @@ int main(int argc, char** argv) {
   if (command == "check" && args.size() == 3 && args[2] == "--articles") return Check(args[1], Kind::kArticles);
   if (command == "check" && args.size() == 3 && args[2] == "--screens") return Check(args[1], Kind::kScreens);
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string_view>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "skwpack: " << e.what() << "\n";
+    return kRefused;
+  }
 }

@@ -157,7 +157,8 @@ std::vector<Section> ReadFolder(const std::filesystem::path& dir, Kind kind, std
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
     std::string name = entry.path().filename().string();
     // Dot files are editors' and file managers' leftovers, not sources.
-    if (name.starts_with('.') || !name.ends_with(extension) || !entry.is_regular_file()) continue;
+    std::error_code notAFile;
+    if (name.starts_with('.') || !name.ends_with(extension) || !entry.is_regular_file(notAFile)) continue;
     names.push_back(std::move(name));
   }
   if (error) {

@@ -129,6 +129,7 @@ TEST(Command, ArchiveLayoutAndList) {
   WriteFile(dir.path() / "src" / "02.txt", Article("Reviews", ""));
   const fs::path archive = dir.path() / "ARTICLES.2";
   ASSERT_EQ(Skwpack({"pack-articles", (dir.path() / "src").string(), archive.string()}, dir.path()).status, 0);
+  EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ARTICLES.2", "src"}));
   EXPECT_EQ(ReadFile(archive),
             "Skarnweave archive ARTICLES.2 - packed by skwpack\r\n"
             "\xEFGroup News\r\n\" VUL/Skarnweave\",\" 01/28/95\"\r\none\r\ntwo\r\n\xEFGroup News\r\n"
