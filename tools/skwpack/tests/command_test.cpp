@@ -153,6 +153,17 @@ TEST(Command, RefusedPackLeavesTheOldArchiveAlone) {
   EXPECT_EQ(FilesIn(dir.path() / "mag"), std::vector<std::string>{"ARTICLES.1"});
 }
 
+TEST(Command, FailedWriteLeavesNoTemporaryFile) {
+  TempDir dir;
+  WriteFile(dir.path() / "src" / "01.txt", Article("News", "fine\n"));
+  fs::create_directories(dir.path() / "mag" / "ARTICLES.1");  // rename cannot replace a folder
+  const Outcome pack = Skwpack(
+      {"pack-articles", (dir.path() / "src").string(), (dir.path() / "mag" / "ARTICLES.1").string()}, dir.path());
+  EXPECT_EQ(pack.status, 1);
+  EXPECT_NE(pack.err.find("cannot write"), std::string::npos) << pack.err;
+  EXPECT_EQ(FilesIn(dir.path() / "mag"), std::vector<std::string>{"ARTICLES.1"});
+}
+
 TEST(Command, MissingSourceFolderGivesAnArchiveOfTheCommentOnly) {
   TempDir dir;
   const fs::path archive = dir.path() / "ANSI.2";

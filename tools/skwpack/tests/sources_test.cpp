@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,31 @@ TEST(PackRefusal, EachFaultIsNamedWithFileAndLine) {
     ASSERT_EQ(problems.size(), 1u) << AllOf(problems);
     const std::string expected = (dir.path() / c.message).string();
     EXPECT_TRUE(Describe(problems[0]).starts_with(expected)) << Describe(problems[0]) << "\nwanted " << expected;
+  }
+}
+
+TEST(PackRefusal, GlyphsThePagerTakesAsControlsButNoOthers) {
+  const std::vector<std::pair<std::string, int>> controls = {
+      {"\xE2\x80\xA2", 7},  {"\xE2\x97\x8B", 9},  {"\xE2\x97\x99", 10}, {"\xE2\x99\x82", 11},
+      {"\xE2\x99\x80", 12}, {"\xE2\x99\xAA", 13}, {"\xE2\x88\x9F", 28}, {"\xE2\x86\x94", 29},
+      {"\xE2\x96\xB2", 30}, {"\xE2\x96\xBC", 31}};
+  for (const auto& [glyph, code] : controls) {
+    SCOPED_TRACE(code);
+    std::vector<Problem> problems;
+    const auto s = ReadArticle(Article("News", "x" + glyph + "\n"), "a.txt", problems);
+    ASSERT_TRUE(s.has_value());
+    const std::vector<Problem> found = Validate(std::span(&*s, 1), Kind::kArticles);
+    ASSERT_EQ(found.size(), 1u) << AllOf(found);
+    EXPECT_TRUE(Describe(found[0]).starts_with("a.txt:5: '" + glyph + "' at column 2 is code " + std::to_string(code)))
+        << Describe(found[0]);
+  }
+  // Their neighbours are glyphs the pager draws: smileys, card suits, the escape arrow.
+  for (const std::string glyph : {"\xE2\x98\xBA", "\xE2\x97\x98", "\xE2\x99\xAB", "\xE2\x86\x90", "\xE2\x86\x93"}) {
+    SCOPED_TRACE(glyph);
+    std::vector<Problem> problems;
+    const auto s = ReadArticle(Article("News", glyph + "\n"), "a.txt", problems);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_TRUE(Validate(std::span(&*s, 1), Kind::kArticles).empty());
   }
 }
 
