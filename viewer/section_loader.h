@@ -1,0 +1,32 @@
+// The viewer's loader: one named section of ANSI.DAT into SectionLines, by
+// the archive rules (a section runs between two identical marker lines, the
+// character EFh followed by the name).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skw {
+
+// Entries 0 to 1000; the closing marker takes the entry after the last line,
+// so a section shows at most 999 lines.
+inline constexpr int kSectionEntries = 1000;
+inline constexpr int kSectionMaxLines = kSectionEntries - 1;
+
+struct SectionLines {
+  // Entries 1 to count hold the section's lines without their line ends,
+  // entry count + 1 the closing marker; entry 0 is never used.
+  std::vector<std::string> entries = std::vector<std::string>(kSectionEntries + 1);
+  // The number of lines; -2 when the section was not found.
+  std::int16_t count = 0;
+};
+
+// Scans all of ANSI.DAT; the last complete copy of the section wins. A
+// missing file ends the program with "File not found", an opening marker
+// without its closing one with "Input past end of file". Lines past the 999th
+// are dropped; the section is still read to its closing marker.
+void LoadSection(std::string_view name, SectionLines& lines);
+
+}  // namespace skw
