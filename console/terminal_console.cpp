@@ -45,12 +45,25 @@ void SleepMs(double ms) {
   }
 }
 
-void OnResize(int) {
-  gResized = 1;
+volatile sig_atomic_t gResumed = 0;
+
+void Wake() {
   if (gWakeFd >= 0) {
-    const char byte = 'r';
+    const char byte = 'w';
     [[maybe_unused]] ssize_t n = write(gWakeFd, &byte, 1);
   }
+}
+
+// A new size, or back from a stop: the whole screen is drawn again.
+void OnResize(int) {
+  gResized = 1;
+  Wake();
+}
+
+void OnContinue(int) {
+  gResumed = 1;
+  gResized = 1;
+  Wake();
 }
 
 bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
@@ -182,6 +195,8 @@ bool TerminalConsole::Enter(std::string& reason) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_handler = OnContinue;
+  sigaction(SIGCONT, &sa, nullptr);
   UpdateLeaveSequence(25);
 
   running_ = true;
@@ -194,6 +209,7 @@ void TerminalConsole::Leave() {
   if (!entered_) return;
   entered_ = false;
   signal(SIGWINCH, SIG_DFL);
+  signal(SIGCONT, SIG_DFL);
   Send(std::string(gLeaveBytes, static_cast<std::size_t>(gLeaveLength)));
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   gModesSaved = 0;
@@ -268,6 +284,11 @@ void TerminalConsole::InputLoop() {
     if (fds[1].revents & POLLIN) {
       while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
       }
+      if (gResumed) {
+        // Back in the foreground: our modes again, and a full redraw.
+        gResumed = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+      }
       if (gResized) {
         TheAdapter().presentRequest.fetch_add(1);
         FutexWakeAll(TheAdapter().presentRequest);
@@ -286,6 +307,13 @@ void TerminalConsole::InputLoop() {
       if (key == "\x03") {
         // Ctrl-C ends the program cleanly, as an interrupt does.
         kill(getpid(), SIGINT);
+        continue;
+      }
+      if (key == "\x1a") {
+        // Ctrl-Z suspends the job as in a shell: the terminal is given back
+        // first, and taken again when the job continues.
+        EmergencyRestore();
+        kill(0, SIGTSTP);
         continue;
       }
       PushKey(key);
@@ -335,7 +363,9 @@ void TerminalConsole::Render() {
       terminalRows_ = ws.ws_row;
       terminalColumns_ = ws.ws_col;
     }
-    out += caps_.clearAll;
+    // Also after a stop: the keypad mode and the cursor as we keep them.
+    out += caps_.keypadOn + caps_.hideCursor + caps_.clearAll;
+    cursorVisible_ = false;
     writer_->Invalidate();
     noticeShown_ = false;
     shownRows_ = 0;
