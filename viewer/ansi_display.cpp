@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "platform/pc.h"
@@ -23,6 +27,8 @@ constexpr std::uint8_t kShiftOut = 14;
 // sequence and shows.
 constexpr int kNumberLimit = 199;
 constexpr int kMaxParams = 10;
+// Every parameter reads 1 until a number is stored in it.
+constexpr std::int16_t kFreshParams[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 // What a byte does in the text state.
 enum class TextAction : std::uint8_t { Write, FormFeed, Escape, Return, LineFeed, Backspace, Tab, Bell };
@@ -135,8 +141,7 @@ void ScrollWindowUp(AnsiState& a, int lines) {
   MarkChanged(TheAdapter());
 }
 
-// Writing in the last column moves to the next row at once. The CRTC is
-// loaded when the whole print is done (see AnsiPrint).
+// Writing in the last column moves to the next row at once.
 void Wrap(AnsiState& a) {
   a.column = a.left;
   if (++a.row > a.bottom) {
@@ -166,24 +171,24 @@ void TextControl(AnsiState& a, TextAction action) {
       break;
     case TextAction::Return:
       a.column = a.left;
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case TextAction::LineFeed:
       if (++a.row > a.bottom) {
         a.row = a.bottom;
         ScrollAnsiWindow(a);
       }
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case TextAction::Backspace:
       if (a.column > a.left) {
         --a.column;
-        PlaceAnsiCursor(a);
+        Locate(a);
       }
       break;
     case TextAction::Tab:
       a.column = static_cast<std::int16_t>(std::min(a.column / 8 * 8 + 8, static_cast<int>(a.right)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case TextAction::Bell:
       PlayTone(3140, 1.25);
@@ -215,22 +220,15 @@ void SelectRendition(AnsiState& a) {
     a.params[0] = 0;
     a.paramCount = 1;
   }
-  int attribute = a.attribute;
+  unsigned attribute = a.attribute;
   for (int i = 0; i < a.paramCount; ++i) {
-    const int v = a.params[i];
-    if (v == 0) {
-      attribute = 7;
-    } else if (v == 1) {
-      attribute |= 0x08;
-    } else if (v == 5) {
-      attribute |= 0x80;
-    } else if (v == 7) {
+    const unsigned v = static_cast<std::uint16_t>(a.params[i]);
+    if (v >= kRenditionCodes) continue;
+    if (v == 7) {
       // Foreground and background swap; bright and blink stay.
       attribute = (attribute & 0x88) | ((attribute & 0x07) << 4) | ((attribute & 0x70) >> 4);
-    } else if (v >= 30 && v <= 37) {
-      if (!a.monochrome) attribute = (attribute & 0xF8) | a.colourMap[v - 30];
-    } else if (v >= 40 && v <= 47) {
-      if (!a.monochrome) attribute = (attribute & 0x8F) | (a.colourMap[v - 40] << 4);
+    } else {
+      attribute = (attribute & a.renditionKeep[v]) | a.renditionSet[v];
     }
   }
   a.attribute = static_cast<std::uint8_t>(attribute);
@@ -244,71 +242,137 @@ void ClearToLineEnd(AnsiState& a) {
   }
 }
 
-// One place per parser state, indexed by escState + musicState (music states
-// exist only inside a sequence). Each takes at least one byte of [p, end) and
-// returns where it stopped.
-using StateHandler = const std::uint8_t* (*)(AnsiState&, const std::uint8_t*, const std::uint8_t*);
+#if defined(__SSE2__)
+// Up to eight bytes of a text run at once: their cells are formed in a
+// register and blended into video memory over the cells they replace, so a
+// run costs no branch per byte. Returns how many were glyphs (8 when all
+// were); the cells after those keep what they held.
+int StoreGlyphs8(std::uint8_t* cell, const std::uint8_t* p, std::uint8_t attribute, int room) {
+  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  // Controls of the text table: 7 to 13 except 11, and ESC.
+  const __m128i fromBell = _mm_sub_epi8(bytes, _mm_set1_epi8(7));
+  const __m128i inBellToReturn = _mm_cmpeq_epi8(_mm_min_epu8(fromBell, _mm_set1_epi8(6)), fromBell);
+  const __m128i control =
+      _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(11)), inBellToReturn),
+                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(27)));
+  int glyphs = __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(control)) | 0x100u);
+  glyphs = std::min(glyphs, room);
+  alignas(16) static constexpr std::uint8_t kPrefix[32] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i take = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrefix + 16 - 2 * glyphs));
+  const __m128i cells = _mm_unpacklo_epi8(bytes, _mm_set1_epi8(static_cast<char>(attribute)));
+  __m128i* const target = reinterpret_cast<__m128i*>(cell);
+  const __m128i old = _mm_loadu_si128(target);
+  _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(take, cells), _mm_andnot_si128(take, old)));
+  return glyphs;
+}
+#endif
+
+// One place per parser state, chosen by escState + musicState (the music
+// states exist only inside a sequence). Each takes at least one byte of
+// [p, end) and returns where it stopped.
+
+const std::uint8_t* AfterEscape(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end);
 
 // escState 0. A run of printable bytes is the hot path: a store of character
-// and attribute and a column check each.
+// and attribute each, and one check of the room left on the row per run.
 const std::uint8_t* InText(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  std::uint8_t* const video = a.video;
   const std::uint8_t attribute = a.attribute;
-  const int right = a.right;
-  int offset = a.videoOffset;
-  int column = a.column;
-  while (p < end && kTextActions[*p] == TextAction::Write) {
-    video[offset] = *p++;
-    video[offset + 1] = attribute;
-    offset += 2;
-    if (++column > right) {
-      a.videoOffset = offset;
-      a.column = static_cast<std::int16_t>(column);
-      Wrap(a);
-      offset = a.videoOffset;
-      column = a.column;
+  while (p < end) {
+    const TextAction action = kTextActions[*p];
+    if (action == TextAction::Escape) {
+      // Straight on with the escape, which art has every few characters.
+      a.escState = 1;
+      return ++p == end ? p : AfterEscape(a, p, end);
     }
+    if (action != TextAction::Write) {
+      TextControl(a, action);
+      return p + 1;
+    }
+    const int room = a.right - a.column + 1;
+    int written;
+#if defined(__SSE2__)
+    if (end - p >= 8 && a.videoOffset + 16 <= static_cast<int>(kVideoBytes)) {
+      written = StoreGlyphs8(a.video + a.videoOffset, p, attribute, room);
+    } else
+#endif
+    {
+      const std::uint8_t* const stop = p + std::min<std::ptrdiff_t>(room, end - p);
+      std::uint8_t* cell = a.video + a.videoOffset;
+      const std::uint8_t* q = p;
+      while (q < stop && kTextActions[*q] == TextAction::Write) {
+        cell[0] = *q++;
+        cell[1] = attribute;
+        cell += 2;
+      }
+      written = static_cast<int>(q - p);
+    }
+    p += written;
+    a.videoOffset += written * 2;
+    a.column = static_cast<std::int16_t>(a.column + written);
+    if (a.column > a.right) Wrap(a);
   }
-  a.videoOffset = offset;
-  a.column = static_cast<std::int16_t>(column);
-  if (p < end) TextControl(a, kTextActions[*p++]);
   return p;
 }
 
+const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end);
+
 // escState 1: ESC has just been read; it is never shown.
-const std::uint8_t* AfterEscape(AnsiState& a, const std::uint8_t* p, const std::uint8_t*) {
+const std::uint8_t* AfterEscape(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
   const std::uint8_t code = *p++;
   if (code == '[') {
     a.escState = 2;
     a.accumulator = 0;
     a.paramCount = 0;
     a.digitSeen = 0;
-    std::fill(std::begin(a.params), std::end(a.params), 1);
-  } else {
-    a.escState = 0;
-    HandleAsText(a, code);
+    std::memcpy(a.params, kFreshParams, sizeof a.params);
+    return InSequence(a, p, end);
   }
+  a.escState = 0;
+  HandleAsText(a, code);
   return p;
 }
 
 // escState 2, musicState 0: ESC [ and perhaps parameters have been read.
-const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::uint8_t*) {
-  const std::uint8_t code = *p++;
-  a.finalChar = code;
-  const SequenceAction action = kSequenceActions[code];
-  switch (action) {
-    case SequenceAction::Digit:
-      if (a.accumulator < kNumberLimit) {
-        a.accumulator = static_cast<std::int16_t>(a.accumulator * 10 + (code - '0'));
-        a.digitSeen = -1;
-        return p;
-      }
+const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
+  // The parameter bytes without a branch on digit or separator, whose order
+  // in art is anyone's guess. params has an eleventh entry, so that the
+  // store can always write at paramCount.
+  int accumulator = a.accumulator, count = a.paramCount, seen = a.digitSeen;
+  auto keep = [&] {
+    a.accumulator = static_cast<std::int16_t>(accumulator);
+    a.paramCount = static_cast<std::int16_t>(count);
+    a.digitSeen = static_cast<std::int16_t>(seen);
+  };
+  std::uint8_t code;
+  for (;;) {
+    if (p == end) {
+      keep();
+      return p;
+    }
+    code = *p++;
+    const unsigned digit = code - '0';
+    const bool isDigit = digit <= 9;
+    if (!isDigit && code != ';') break;
+    if (isDigit && accumulator >= kNumberLimit) {
+      // The sequence is abandoned and the digit shows.
+      keep();
+      a.finalChar = code;
       a.escState = 0;
       HandleAsText(a, code);
       return p;
-    case SequenceAction::Separator:
-      StoreParameter(a);
-      return p;
+    }
+    // The parameter store, on a separator: only after digits, ten at most.
+    const bool store = !isDigit && count < kMaxParams && seen != 0;
+    a.params[count] = static_cast<std::int16_t>(store ? accumulator : a.params[count]);
+    count += store;
+    accumulator = isDigit ? accumulator * 10 + static_cast<int>(digit) : (store ? 0 : accumulator);
+    seen = isDigit ? -1 : (store ? 0 : seen);
+  }
+  keep();
+  a.finalChar = code;
+  const SequenceAction action = kSequenceActions[code];
+  switch (action) {
     case SequenceAction::Music:
       a.musicState = 1;
       return p;
@@ -329,28 +393,28 @@ const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::u
       const int column = a.left + AtLeastOne(a.params[1]) - 1;
       a.row = static_cast<std::int16_t>(std::min(row, static_cast<int>(a.bottom)));
       a.column = static_cast<std::int16_t>(std::min(column, static_cast<int>(a.right)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     }
     case SequenceAction::Up:
       StoreParameter(a);
       a.row = static_cast<std::int16_t>(std::max(a.row - AtLeastOne(a.params[0]), static_cast<int>(a.top)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case SequenceAction::Down:
       StoreParameter(a);
       a.row = static_cast<std::int16_t>(std::min(a.row + AtLeastOne(a.params[0]), static_cast<int>(a.bottom)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case SequenceAction::Forward:
       StoreParameter(a);
       a.column = static_cast<std::int16_t>(std::min(a.column + AtLeastOne(a.params[0]), static_cast<int>(a.right)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case SequenceAction::Back:
       StoreParameter(a);
       a.column = static_cast<std::int16_t>(std::max(a.column - AtLeastOne(a.params[0]), static_cast<int>(a.left)));
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case SequenceAction::Save:
       a.savedColumn = a.column;
@@ -359,7 +423,7 @@ const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::u
     case SequenceAction::Restore:
       a.column = a.savedColumn;
       a.row = a.savedRow;
-      PlaceAnsiCursor(a);
+      Locate(a);
       break;
     case SequenceAction::ClearWindow:
       ClearAnsiWindow(a);
@@ -410,18 +474,46 @@ const std::uint8_t* InMusic(AnsiState& a, const std::uint8_t* p, const std::uint
   return p;
 }
 
-constexpr StateHandler kStates[] = {InText, AfterEscape, InSequence, AfterMusicM, InMusic};
-
 void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  while (p < end) p = kStates[a.escState + a.musicState](a, p, end);
+  while (p < end) {
+    switch (a.escState + a.musicState) {
+      case 0: p = InText(a, p, end); break;
+      case 1: p = AfterEscape(a, p, end); break;
+      case 2: p = InSequence(a, p, end); break;
+      case 3: p = AfterMusicM(a, p, end); break;
+      default: p = InMusic(a, p, end); break;
+    }
+  }
 }
 
-// After a print the CRTC shows the interpreter's cursor. Writes between the
-// explicit moves load it only here, once: the viewer keeps the hardware
-// cursor hidden while it draws, so no one sees it stand still meanwhile.
+// Inside a print every move only recomputes videoOffset; the CRTC is loaded
+// once, here, when the print is done. The viewer keeps the hardware cursor
+// hidden while it draws, so no one can see it lag behind meanwhile, and the
+// cursor after the print is the same.
 void FinishPrint(AnsiState& a) {
   if (a.trackCursor != 0) LoadCrtcCursor(a);
   MarkChanged(TheAdapter());
+}
+
+
+// Every rendition but 7 (the swap) is attribute AND keep OR set; colours keep
+// everything on the monochrome display.
+void BuildRenditionTable(AnsiState& a) {
+  for (int v = 0; v < kRenditionCodes; ++v) {
+    a.renditionKeep[v] = 0xFF;
+    a.renditionSet[v] = 0;
+  }
+  a.renditionKeep[0] = 0;
+  a.renditionSet[0] = 7;
+  a.renditionSet[1] = 0x08;
+  a.renditionSet[5] = 0x80;
+  if (a.monochrome) return;
+  for (int n = 0; n < 8; ++n) {
+    a.renditionKeep[30 + n] = 0xF8;
+    a.renditionSet[30 + n] = static_cast<std::uint8_t>(a.colourMap[n]);
+    a.renditionKeep[40 + n] = 0x8F;
+    a.renditionSet[40 + n] = static_cast<std::uint8_t>(a.colourMap[n] << 4);
+  }
 }
 
 }  // namespace
@@ -442,6 +534,7 @@ void InitAnsiDisplay(AnsiState& ansi, TextScreen& textOutput) {
     ansi.monochrome = 0;
   }
   ansi.video = VideoSegment(ansi.videoSegment);
+  BuildRenditionTable(ansi);
   ansi.crtcPort = BiosWord(bda::kCrtcPort);
   SetAnsiWindow(ansi);
 }

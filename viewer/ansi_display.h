@@ -14,6 +14,8 @@ class TextScreen;
 // The most of a music string kept; the rest is dropped, since nothing plays
 // it and art is untrusted input.
 inline constexpr int kMusicTextBytes = 256;
+// Renditions 0 to 47 act; every higher one changes nothing.
+inline constexpr int kRenditionCodes = 48;
 
 struct AnsiState {
   // Cursor and window, 1-based and inclusive; the cursor never leaves the
@@ -50,6 +52,9 @@ struct AnsiState {
 
   // ANSI colour n (0 black, 1 red, ... 7 white) -> PC colour number.
   std::int16_t colourMap[8] = {};
+  // Rendition v < 48 other than 7: attribute := attribute AND keep OR set.
+  std::uint8_t renditionKeep[kRenditionCodes] = {};
+  std::uint8_t renditionSet[kRenditionCodes] = {};
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;

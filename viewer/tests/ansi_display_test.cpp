@@ -133,6 +133,8 @@ const AnsiCase kCases[] = {
 
     // Writing: the wrap comes at once
     {"writing the last column wraps", {"\x1b[1;80HX"}, 2, 1, 7, {{1, 80, "X"}}},
+    {"a long run wraps at the right edge and spares the cells after it",
+     {"\x1b[2;1Hzzzzzzzzzzzz\x1b[1;77HABCDEFGHIJ"}, 2, 7, 7, {{1, 76, " ABCD"}, {2, 1, "EFGHIJzzzzzz "}}},
     {"a full row then CR LF leaves an empty row", {std::string(80, 'a') + "\r\nb"}, 3, 2, 7,
      {{1, 80, "a"}, {2, 1, " "}, {3, 1, "b"}}},
     {"the last cell of the bottom row scrolls", {"\x1b[2;1Htwo\x1b[44m\x1b[25;80HX"}, 25, 1, 0x17,
@@ -147,6 +149,8 @@ const AnsiCase kCases[] = {
     {"ESC[7m swaps", {"\x1b[7m"}, 1, 1, 0x70, {}},
     {"ESC[7m twice swaps back", {"\x1b[7m\x1b[7m"}, 1, 1, 0x07, {}},
     {"ESC[7m keeps bright and blink", {"\x1b[1;5;31;42m\x1b[7m"}, 1, 1, 0xCA, {}},
+    {"ESC[7m keeps bright on the foreground", {"\x1b[1;31;42m\x1b[7m"}, 1, 1, 0x4A, {}},
+    {"ESC[7m keeps blink on the background", {"\x1b[5;31;42m\x1b[7m"}, 1, 1, 0xC2, {}},
     {"ESC[7;7m swaps back in one", {"\x1b[1;5;31;42m\x1b[7;7m"}, 1, 1, 0xAC, {}},
     {"unknown renditions change nothing", {"\x1b[31;2;3;4;6;8;29;38;39;48;99m"}, 1, 1, 0x04, {}},
     {"monochrome keeps only bright and blink", {"\x1b[1;5;37;44mX"}, 1, 2, 0x8F, {{1, 1, "X", 0x8F}}, true},
