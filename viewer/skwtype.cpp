@@ -61,8 +61,8 @@ int RunViewer() {
   const ViewerCommand command = ParseViewerCommand(CommandLine());
   if (!command.complete) {
     // Too short to name a section and a mode (the magazine never starts us
-    // so): the blank screen, no prompt, and Enter ends it, so a reader who
-    // typed the command by hand is not left at a picture-less hang.
+    // so). Our choice: nothing shown, no prompt, ANSI.DAT not read, and the
+    // wait for Enter as after any showing.
     WaitForEnter();
     return 0;
   }
