@@ -83,8 +83,15 @@ void ScrollUp(int lines, std::uint8_t attribute, int top, int left, int bottom, 
   if (lines <= 0 || lines > height) lines = height;
   const int width = right - left + 1;
   auto cell = [&](int row, int col) { return video + (row * columns + col) * 2; };
-  for (int row = top; row + lines <= bottom; ++row) {
-    std::memmove(cell(row, left), cell(row + lines, left), static_cast<std::size_t>(width) * 2);
+  if (width == columns) {
+    // A full-width window is one block of rows.
+    if (height > lines)
+      std::memmove(cell(top, 0), cell(top + lines, 0),
+                   static_cast<std::size_t>(height - lines) * columns * 2);
+  } else {
+    for (int row = top; row + lines <= bottom; ++row) {
+      std::memmove(cell(row, left), cell(row + lines, left), static_cast<std::size_t>(width) * 2);
+    }
   }
   for (int row = std::max(top, bottom - lines + 1); row <= bottom; ++row) {
     for (int col = left; col <= right; ++col) {

@@ -77,7 +77,9 @@ TEST_F(LoaderTest, Sections) {
     ASSERT_EQ(lines.count, c.count);
     for (int i = 0; i < c.count; ++i) EXPECT_EQ(lines.entries[i + 1], c.lines[i]) << "line " << i + 1;
     // The closing marker follows the last line.
-    if (c.count >= 0) EXPECT_EQ(lines.entries[c.count + 1], kMarker);
+    if (c.count >= 0) {
+      EXPECT_EQ(lines.entries[c.count + 1], kMarker);
+    }
   }
 }
 
