@@ -104,7 +104,6 @@ int LoadArticle(ProgramState& state, int archive, const std::string& name, std::
 
 void FetchArticle(TextScreen& screen, ProgramState& state, int archive, const std::string& name,
                   std::string& author, std::string& date, int& count) {
-  count = 0;
   count = LoadArticle(state, archive, name, author, date);
   ShowArticle(screen, state, name, author, date, count);
 }
