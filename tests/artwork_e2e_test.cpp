@@ -223,5 +223,22 @@ TEST_F(ArtworkEndToEnd, EachShowingMakesItsOwnCopiesInThePrivateDirectory) {
   EXPECT_EQ(ListFaults(result.screen, 1, 3), "") << result.screen.Dump();
 }
 
+// Nothing the reader keeps in the current directory may stand in for the
+// viewer: the launch runs its own copy, whatever else is called SKWTYPE.
+TEST_F(ArtworkEndToEnd, RunsTheViewerCopyNotAProgramInTheReadersDirectory) {
+  ShipViewer(kViewerRecorder);
+  const std::string record = scratch_.File("viewer.record");
+  for (const char* planted : {"SKWTYPE", "SKWTYPE.EXE"}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::remove(record);
+    std::filesystem::copy_file(kViewerRecorder, reader_.File(planted));
+    Run("<Enter>", {{"SKW_VIEWER_RECORD", record}});
+    const std::string run = ReadFile(record);
+    EXPECT_EQ(run.find("|cwd:" + reader_.path() + "|"), std::string::npos) << run;
+    EXPECT_EQ(run.rfind("args:OPENER A|cwd:" + tmp_.path() + "/", 0), 0u) << run;
+    std::filesystem::remove(reader_.File(planted));
+  }
+}
+
 }  // namespace
 }  // namespace skw::test
