@@ -56,6 +56,8 @@ inline void TypeWhenAsked(const std::vector<KeyCode>& keys) {
   }
   a.scriptLength = length;
   a.scriptNext.store(0);
+  // A death test's child that ran out of keys marked the shared adapter.
+  a.scriptExhausted.store(0);
 }
 
 inline bool AllKeysTyped() {
@@ -127,7 +129,7 @@ class DosFoldersTest : public testing::Test {
     SetDosFolder(DosFolder::Magazine, magazine_.string());
     SetDosFolder(DosFolder::Work, work_.string());
     SetDosFolder(DosFolder::Current, current_.string());
-    DropKeys();
+    TypeWhenAsked({});
     // A screen that waits for a key the script never types would otherwise
     // hang the run: the alarm ends the test program instead.
     alarm(kTestSeconds);
