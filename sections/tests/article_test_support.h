@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/key_buffer.h"
 
 namespace skw::articles_test {
 
@@ -140,6 +141,10 @@ inline Screen ScreenAtEnd(const std::filesystem::path& dir, const std::function<
         std::exit(0);
       },
       testing::ExitedWithCode(expectedStatus), "");
+  // The child shares the adapter: a child that ran out of keys marked it so,
+  // which would end the next child program this process runs.
+  TheAdapter().scriptExhausted.store(0);
+  DropKeys();
   Screen s;
   std::ifstream in(detail::gScreenDumpPath, std::ios::binary);
   in.read(reinterpret_cast<char*>(s.bytes.data()), static_cast<std::streamsize>(s.bytes.size()));
