@@ -188,7 +188,9 @@ std::string TextScreen::TypeLine() {
   std::string typed;
   bios::SetCursorShown(true);
   for (;;) {
-    bios::SetCursorCell((row_ - 1) * 80 + std::min(column_, 80) - 1);
+    // Only a real move touches the CRTC: a program that waits must do nothing.
+    const int cell = (row_ - 1) * 80 + std::min(column_, 80) - 1;
+    if (bios::CursorCell() != cell) bios::SetCursorCell(cell);
     const KeyCode key = skw::ReadKey();
     if (key.size() != 1) continue;  // nothing yet, or an extended key
     const auto code = static_cast<std::uint8_t>(key[0]);

@@ -1,0 +1,17 @@
+// The six section submenus: a list of entries inside the box the main menu
+// has opened, each opening an article, an ANSI screen or a form.
+#pragma once
+
+#include "sections/program_state.h"
+#include "screen/text_screen.h"
+
+namespace skw {
+
+void IntroductionSubmenu(TextScreen& screen, ProgramState& state);
+void GeneralSubmenu(TextScreen& screen, ProgramState& state);
+void GroupNewsSubmenu(TextScreen& screen, ProgramState& state);
+void ReviewsSubmenu(TextScreen& screen, ProgramState& state);
+void InterviewsSubmenu(TextScreen& screen, ProgramState& state);
+void ApplicationsSubmenu(TextScreen& screen, ProgramState& state);
+
+}  // namespace skw

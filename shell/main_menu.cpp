@@ -1,0 +1,145 @@
+#include "shell/main_menu.h"
+
+#include "screen/built_in_image.h"
+#include "screen/window_manager.h"
+#include "sections/artwork_list.h"
+#include "sections/submenus.h"
+#include "shell/farewell.h"
+#include "shell/menu_layouts.h"
+#include "shell/style_chooser.h"
+
+namespace skw {
+namespace {
+
+enum class Section { Introduction, General, GroupNews, Reviews, Interviews, Artwork, Applications, Exit };
+
+struct Entry {
+  Section section;
+  bool hasBox;
+  int top, bottom, left, right;  // the section box's interior
+};
+
+constexpr Entry kEntries[8] = {
+    {Section::Introduction, true, 11, 15, 25, 55}, {Section::General, true, 10, 14, 25, 55},
+    {Section::GroupNews, true, 9, 17, 25, 55},     {Section::Reviews, true, 11, 17, 26, 55},
+    {Section::Interviews, true, 11, 15, 26, 55},   {Section::Artwork, false, 0, 0, 0, 0},
+    {Section::Applications, true, 11, 14, 26, 55}, {Section::Exit, true, 12, 12, 25, 55},
+};
+
+void ShowPicture(TextScreen& screen, pictures::Picture picture) {
+  ShowImage(ImageAddress(pictures::StoredPicture(picture)), 0, screen);
+}
+
+void PrintLabel(TextScreen& screen, const MenuLayout& layout, const MenuLabel& label,
+                std::string_view text) {
+  screen.SetCursor(label.row, label.column);
+  if (layout.labelsEndLines)
+    screen.PrintLine(text);
+  else
+    screen.PrintText(text);
+}
+
+void Highlight(TextScreen& screen, const MenuLayout& layout, int choice) {
+  screen.SetColour(layout.highlightFg, layout.highlightBg);
+  const MenuLabel& label = layout.labels[choice - 1];
+  PrintLabel(screen, layout, label, label.highlight);
+}
+
+// All labels in the normal colours, then the chosen one highlighted.
+void RedrawHighlight(TextScreen& screen, const MenuLayout& layout, int choice) {
+  screen.SetColour(layout.normalFg, layout.normalBg);
+  for (int i = 0; i < layout.entries; ++i) PrintLabel(screen, layout, layout.labels[i], layout.labels[i].normal);
+  Highlight(screen, layout, choice);
+}
+
+// The new choice for a navigation key, or 0 when the key is not one of the
+// layout's navigation keys.
+int Navigate(const MenuLayout& layout, int choice, int key) {
+  const int n = layout.entries;
+  switch (layout.navigation) {
+    case MenuNavigation::Vertical:
+      if (key == 80) return choice % n + 1;
+      if (key == 72) return choice == 1 ? n : choice - 1;
+      return 0;
+    case MenuNavigation::Horizontal:
+      if (key == 77) return choice % n + 1;
+      if (key == 75) return choice == 1 ? n : choice - 1;
+      return 0;
+    case MenuNavigation::Grid:
+      if (key == 77) return choice % n + 1;
+      if (key == 75) return choice == 1 ? n : choice - 1;
+      if (key == 80) return choice <= 4 ? choice + 4 : choice;
+      if (key == 72) return choice >= 5 ? choice - 4 : choice;
+      return 0;
+  }
+  return 0;
+}
+
+void OpenBox(TextScreen& screen, const MenuLayout& layout, const Entry& entry) {
+  const BoxColours& c = layout.box;
+  DrawBevelBox(screen, c.colour, c.mid, c.light, c.dark, entry.top, entry.bottom, entry.left, entry.right);
+}
+
+void OpenSection(TextScreen& screen, ProgramState& state, const MenuLayout& layout, int choice) {
+  const Entry& entry = kEntries[choice - 1];
+  if (entry.hasBox) OpenBox(screen, layout, entry);
+  switch (entry.section) {
+    case Section::Introduction: IntroductionSubmenu(screen, state); break;
+    case Section::General: GeneralSubmenu(screen, state); break;
+    case Section::GroupNews: GroupNewsSubmenu(screen, state); break;
+    case Section::Reviews: ReviewsSubmenu(screen, state); break;
+    case Section::Interviews: InterviewsSubmenu(screen, state); break;
+    case Section::Artwork: ShowArtworkList(screen, state); break;
+    case Section::Applications: ApplicationsSubmenu(screen, state); break;
+    case Section::Exit: ConfirmExit(screen, state); break;
+  }
+}
+
+KeyCode NextKey(TextScreen& screen) {
+  for (;;) {
+    KeyCode key = screen.ReadKey();
+    if (!key.empty()) return key;
+  }
+}
+
+}  // namespace
+
+void ShowHelpScreen(TextScreen& screen) {
+  ShowPicture(screen, pictures::Picture::HelpScreen);
+  screen.WaitKey();
+}
+
+void RestoreMainMenu(TextScreen& screen, const ProgramState& state) {
+  const MenuLayout& layout = LayoutFor(state.MenuStyle);
+  ShowPicture(screen, layout.picture);
+  Highlight(screen, layout, state.MenuChoice);
+}
+
+void RunMainMenu(TextScreen& screen, ProgramState& state, int layoutNumber) {
+  const MenuLayout& layout = LayoutFor(layoutNumber);
+  ShowPicture(screen, layout.picture);
+  state.MenuChoice = 1;
+  Highlight(screen, layout, state.MenuChoice);
+  for (;;) {
+    const int key = KeyValue(NextKey(screen));
+    if (key == 59) {
+      ShowHelpScreen(screen);
+      RestoreMainMenu(screen, state);
+    } else if (key == 60) {
+      ChooseMenuStyle(screen, state);
+      return;
+    } else if (key == 27) {
+      OpenBox(screen, layout, kEntries[7]);
+      ConfirmExit(screen, state);
+      RestoreMainMenu(screen, state);
+    } else if (const int next = Navigate(layout, state.MenuChoice, key); next != 0) {
+      state.MenuChoice = next;
+      RedrawHighlight(screen, layout, next);
+    } else if (key == 13) {
+      OpenSection(screen, state, layout, state.MenuChoice);
+      RestoreMainMenu(screen, state);
+    }
+  }
+}
+
+}  // namespace skw
