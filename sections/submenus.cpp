@@ -85,6 +85,12 @@ const Submenu kApplications{11, 0, "   Apply as Artist   ",
                              {" Apply as Dist. Site ", Action::Form, "", DistSiteApplication},
                              {"  Apply as  Courier  ", Action::Form, "", CourierApplication}}};
 
+const Submenu* const kAllSubmenus[] = {&kIntroduction, &kGeneral, &kGroupNews,
+                                       &kReviews,      &kInterviews, &kApplications};
+
+// The archive the General submenu's screen entry shows from.
+constexpr int kScreenArchive = 1;
+
 struct SchemeColours {
   int background, highlight;
 };
@@ -146,7 +152,9 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
             break;
           }
           case Action::Screen:
-            AroundSavedScreen([&] { LaunchViewer(std::string(entry.section), 25, "1"); });
+            AroundSavedScreen([&] {
+              LaunchViewer(std::string(entry.section), 25, std::to_string(kScreenArchive));
+            });
             break;
           case Action::Form:
             AroundSavedScreen([&] { entry.form(screen); });
@@ -160,7 +168,21 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
   }
 }
 
+std::vector<SectionReference> References(Action action) {
+  std::vector<SectionReference> references;
+  for (const Submenu* menu : kAllSubmenus) {
+    for (const SubmenuEntry& entry : menu->entries) {
+      if (entry.action == action)
+        references.push_back({action == Action::Screen ? kScreenArchive : menu->archive, entry.section});
+    }
+  }
+  return references;
+}
+
 }  // namespace
+
+std::vector<SectionReference> SubmenuArticles() { return References(Action::Article); }
+std::vector<SectionReference> SubmenuScreens() { return References(Action::Screen); }
 
 void IntroductionSubmenu(TextScreen& screen, ProgramState& state) { Run(screen, state, kIntroduction); }
 void GeneralSubmenu(TextScreen& screen, ProgramState& state) { Run(screen, state, kGeneral); }

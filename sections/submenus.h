@@ -2,6 +2,9 @@
 // has opened, each opening an article, an ANSI screen or a form.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "sections/program_state.h"
 #include "screen/text_screen.h"
 
@@ -13,5 +16,14 @@ void GroupNewsSubmenu(TextScreen& screen, ProgramState& state);
 void ReviewsSubmenu(TextScreen& screen, ProgramState& state);
 void InterviewsSubmenu(TextScreen& screen, ProgramState& state);
 void ApplicationsSubmenu(TextScreen& screen, ProgramState& state);
+
+// What the submenus open from the archives: each article (ARTICLES.n) and
+// each ANSI screen (ANSI.n), as the entry tables name them.
+struct SectionReference {
+  int archive;
+  std::string_view section;
+};
+std::vector<SectionReference> SubmenuArticles();
+std::vector<SectionReference> SubmenuScreens();
 
 }  // namespace skw
