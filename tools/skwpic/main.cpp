@@ -2,7 +2,10 @@
 //   skwpic check IN.pic...          format, grids, glyphs and size of each picture
 //   skwpic to-ans IN.pic OUT.ANS    the picture as ANSI, for art editors and viewers
 //   skwpic to-cpp OUT.cpp IN.pic... the fourteen pictures as the data compiled into SKW3
+//   skwpic from-ans IN.ANS OUT.pic NAME [WIDTH HEIGHT]
+//                                   ANSI art (from an art editor) back into a picture
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -10,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc.h"
+#include "tools/skwpic/ansi_import.h"
 #include "tools/skwpic/picfile.h"
 
 namespace {
@@ -19,7 +24,8 @@ using skw::picfile::PicFile;
 int Usage() {
   std::cerr << "usage: skwpic check IN.pic...\n"
                "       skwpic to-ans IN.pic OUT.ANS\n"
-               "       skwpic to-cpp OUT.cpp IN.pic...\n";
+               "       skwpic to-cpp OUT.cpp IN.pic...\n"
+               "       skwpic from-ans IN.ANS OUT.pic NAME [WIDTH HEIGHT]\n";
   return 2;
 }
 
@@ -128,6 +134,51 @@ int ToCpp(const std::string& out, const std::vector<std::string>& ins) {
   return 0;
 }
 
+// The size of one of SKW3's pictures, or the one given.
+bool PictureSize(const std::vector<std::string>& args, int& width, int& height) {
+  if (args.size() == 6) {
+    width = std::atoi(args[4].c_str());
+    height = std::atoi(args[5].c_str());
+    return width >= 1 && width <= 80 && height >= 1 && height <= 50;
+  }
+  for (const auto& known : skw::picfile::KnownPictures()) {
+    if (known.name == args[3]) {
+      width = known.width;
+      height = known.height;
+      return true;
+    }
+  }
+  return false;
+}
+
+int FromAnsi(int argc, char** argv, const std::vector<std::string>& args) {
+  int width = 0, height = 0;
+  if (!PictureSize(args, width, height)) {
+    std::cerr << "skwpic: give WIDTH (1-80) and HEIGHT (1-50) for a picture that is not one of SKW3's\n";
+    return 2;
+  }
+  std::string ansi;
+  if (!ReadFile(args[1], ansi)) {
+    std::cerr << args[1] << ": cannot read\n";
+    return 1;
+  }
+  // The art is drawn on an emulated PC of the tool's own, with no terminal.
+  setenv("SKW_CONSOLE", "headless", 1);
+  setenv("SKW_KEYS", "", 1);
+  unsetenv("SKW_SCREEN");
+  unsetenv("SKW_SOUND_LOG");
+  unsetenv("SKW_ADAPTER_FD");
+  skw::PcSetup setup;
+  setup.programName = "skwpic";
+  skw::StartPc(argc, argv, setup);
+  const PicFile picture = skw::picfile::FromAnsi(ansi, args[3], width, height);
+  if (!WriteFile(args[2], skw::picfile::Format(picture))) {
+    std::cerr << args[2] << ": cannot write\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +189,7 @@ int main(int argc, char** argv) {
     return Check({args.begin() + 1, args.end()});
   }
   if (command == "to-ans" && args.size() == 3) return ToAnsi(args[1], args[2]);
+  if (command == "from-ans" && (args.size() == 4 || args.size() == 6)) return FromAnsi(argc, argv, args);
   if (command == "to-cpp" && args.size() >= 3) {
     return ToCpp(args[1], {args.begin() + 2, args.end()});
   }

@@ -295,7 +295,9 @@ std::string ToAnsi(const PicFile& pic) {
   int fg = 7, bg = 0;
   std::string out = "\x1b[0m";
   for (int r = 0; r < pic.height; ++r) {
-    if (r > 0) out += "\r\n";
+    // A full 80-column row wraps by itself, as on the screen; a line end
+    // after it would leave an empty row.
+    if (r > 0 && pic.width < 80) out += "\r\n";
     for (int c = 0; c < pic.width; ++c) {
       const int cell = r * pic.width + c;
       const bool wantBold = pic.fg[cell] >= 8;
