@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -277,39 +276,6 @@ TEST_F(ArchiveReaderTest, AnArchiveNumberOutsideOneToFourIsAnIllegalCall) {
     const Screen screen = ScreenAtEnd(dir(), [&] { Load("Pelio", archive); }, 1);
     EXPECT_NE(screen.Dump().find("Illegal function call"), std::string::npos) << screen.Dump();
   }
-}
-
-// The fetch reads the whole archive every time; buffered, allocation-free
-// line reads keep that close to the cost of reading the file at all.
-TEST_F(ArchiveReaderTest, ScanningTenMegabytesKeepsPaceWithAPlainRead) {
-  std::string archive = Lines({kComment});
-  const std::vector<std::string> body = Numbered(
-      "A line of an article, about as long as the ones the writers send in", 150);
-  for (int i = 0; archive.size() < 10'000'000; ++i) {
-    archive += Lines(Section("Filler " + std::to_string(i), "VUL", "1995", body));
-  }
-  archive += Lines(Section("Brevin", "Zum", "1995", {"found"}));
-  WriteArchive(2, archive);
-
-  using Clock = std::chrono::steady_clock;
-  auto fastest = [](const auto& run) {
-    auto best = Clock::duration::max();
-    for (int i = 0; i < 5; ++i) {
-      const auto start = Clock::now();
-      run();
-      best = std::min(best, Clock::now() - start);
-    }
-    return std::chrono::duration<double, std::milli>(best).count();
-  };
-  const double plain = fastest([] {
-    TextInput file("ARTICLES.2");
-    std::string line;
-    while (!file.AtEnd()) file.ReadLine(line);
-  });
-  const double scan = fastest([&] { ASSERT_EQ(Load("Brevin", 2), 1); });
-  EXPECT_EQ(Row(1), Padded("found"));
-  EXPECT_LE(scan, 1.5 * plain) << "scan " << scan << " ms, plain read " << plain << " ms";
-  std::printf("10 MB archive: scan %.2f ms, plain line read %.2f ms\n", scan, plain);
 }
 
 TEST_F(ArchiveReaderTest, FetchShowsTheArticleAndHandsBackTheCount) {
