@@ -63,6 +63,17 @@ void TextScreen::LineEnd() {
   }
 }
 
+// One cell left; from column 1 to column 80 of the row above, never above row 1.
+void TextScreen::BackOneCell() {
+  if (column_ > 80) column_ = 80;
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = 80;
+  }
+}
+
 void TextScreen::Glyph(std::uint8_t code) {
   if (column_ == 81) LineEnd();
   std::uint8_t* cell = TheAdapter().video + ((row_ - 1) * 80 + column_ - 1) * 2;
@@ -103,13 +114,7 @@ void TextScreen::Control(std::uint8_t code) {
       }
       break;
     case 29:
-      if (column_ > 80) column_ = 80;
-      if (column_ > 1) {
-        --column_;
-      } else if (row_ > 1) {
-        --row_;
-        column_ = 80;
-      }
+      BackOneCell();
       break;
     case 30:
       if (row_ > 1) --row_;
@@ -177,10 +182,14 @@ void TextScreen::SetVideoMode(int mode) {
 
 KeyCode TextScreen::ReadKey() { return skw::ReadKey(); }
 
-void TextScreen::WaitKey() {
-  while (skw::ReadKey().empty()) {
+KeyCode TextScreen::NextKey() {
+  for (;;) {
+    KeyCode key = skw::ReadKey();
+    if (!key.empty()) return key;
   }
 }
+
+void TextScreen::WaitKey() { NextKey(); }
 
 void TextScreen::FlushKeyboard() { skw::FlushKeyboard(); }
 
@@ -199,13 +208,7 @@ std::string TextScreen::TypeLine() {
       if (typed.empty()) continue;
       typed.pop_back();
       // Back one cell (onto the previous row after a wrap) and blank it.
-      if (column_ > 80) column_ = 80;
-      if (column_ > 1) {
-        --column_;
-      } else if (row_ > 1) {
-        --row_;
-        column_ = 80;
-      }
+      BackOneCell();
       Glyph(' ');
       --column_;
       Sync();

@@ -34,6 +34,8 @@ class TextScreen {
   void SetVideoMode(int mode);
 
   KeyCode ReadKey();
+  // ReadKey until a key comes: the poll every key loop of the screens makes.
+  KeyCode NextKey();
   void WaitKey();
   void FlushKeyboard();
   // One typed line, echoed at the cursor, read as one item up to a comma.
@@ -49,6 +51,7 @@ class TextScreen {
   void Glyph(std::uint8_t code);
   void Control(std::uint8_t code);
   void LineEnd();
+  void BackOneCell();
   void Scroll();
   void Sync();
   std::string TypeLine();

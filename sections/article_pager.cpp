@@ -137,10 +137,7 @@ void ShowArticle(TextScreen& screen, ProgramState& state, const std::string& tit
   screen.PrintLine(date);
 
   for (;;) {
-    KeyCode key;
-    do key = screen.ReadKey();
-    while (key.empty());
-    const PagerStep step = PagerKey(view, state.ReaderColor, KeyValue(key));
+    const PagerStep step = PagerKey(view, state.ReaderColor, KeyValue(screen.NextKey()));
     if (step == PagerStep::Leave) break;
     if (step == PagerStep::Nothing) continue;
     DrawArticleRows(screen, state, view);

@@ -129,10 +129,7 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
   PrintEntry(screen, menu, 1, menu.firstHighlight);
   int choice = 1;
   for (;;) {
-    KeyCode key;
-    while ((key = screen.ReadKey()).empty()) {
-    }
-    switch (KeyValue(key)) {
+    switch (KeyValue(screen.NextKey())) {
       case 27:
         return;
       case 80:

@@ -95,13 +95,6 @@ void OpenSection(TextScreen& screen, ProgramState& state, const MenuLayout& layo
   }
 }
 
-KeyCode NextKey(TextScreen& screen) {
-  for (;;) {
-    KeyCode key = screen.ReadKey();
-    if (!key.empty()) return key;
-  }
-}
-
 }  // namespace
 
 void ShowHelpScreen(TextScreen& screen) {
@@ -121,7 +114,7 @@ void RunMainMenu(TextScreen& screen, ProgramState& state, int layoutNumber) {
   state.MenuChoice = 1;
   Highlight(screen, layout, state.MenuChoice);
   for (;;) {
-    const int key = KeyValue(NextKey(screen));
+    const int key = KeyValue(screen.NextKey());
     if (key == 59) {
       ShowHelpScreen(screen);
       RestoreMainMenu(screen, state);

@@ -45,10 +45,7 @@ void ChooseMenuStyle(TextScreen& screen, ProgramState& state) {
   screen.SetColour(15, 7);
   PrintEntry(screen, selection);
   for (;;) {
-    KeyCode key;
-    while ((key = screen.ReadKey()).empty()) {
-    }
-    switch (KeyValue(key)) {
+    switch (KeyValue(screen.NextKey())) {
       case 27:
         screen.SetColour(7, 0);
         screen.ClearScreen();
