@@ -83,7 +83,15 @@ KeyDecoder::Match KeyDecoder::MatchCharacter(KeyCode& key, std::size_t& length) 
     length = 1;
     return Match::Key;
   }
-  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  // A byte that starts no UTF-8 character, or a lead whose next byte
+  // continues nothing, is dropped at once: waiting would not mend it, and
+  // garbage must not hold up the keys behind it a deadline per byte.
+  length = 1;
+  if (lead < 0xC2 || lead > 0xF4) return Match::Unknown;
+  const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  for (std::size_t i = 1; i < need && i < pending_.size(); ++i) {
+    if ((static_cast<unsigned char>(pending_[i]) & 0xC0) != 0x80) return Match::Unknown;
+  }
   if (pending_.size() < need) return Match::Partial;
   length = need;
   const auto code = cp437::FromUtf8(std::string_view(pending_).substr(0, need));

@@ -56,7 +56,7 @@ const DiskOs& HostDiskOs() { return kHostDiskOs; }
 
 const DiskOs& CurrentDiskOs() { return *gDiskOs; }
 
-ScopedDiskOs::ScopedDiskOs(const DiskOs& os) : previous_(gDiskOs) { gDiskOs = &os; }
+ScopedDiskOs::ScopedDiskOs(const DiskOs& os) : os_(os), previous_(gDiskOs) { gDiskOs = &os_; }
 
 ScopedDiskOs::~ScopedDiskOs() { gDiskOs = previous_; }
 

@@ -28,7 +28,8 @@ struct DiskOs {
 // The real calls; probeFs reads the superblock with libblkid and writes nothing.
 const DiskOs& HostDiskOs();
 
-// Puts `os` in place of the calls in use for the lifetime of the object.
+// Puts a copy of `os` in place of the calls in use for the lifetime of the
+// object (a copy, so that a temporary may be passed).
 class ScopedDiskOs {
  public:
   explicit ScopedDiskOs(const DiskOs& os);
@@ -37,6 +38,7 @@ class ScopedDiskOs {
   ScopedDiskOs& operator=(const ScopedDiskOs&) = delete;
 
  private:
+  DiskOs os_;
   const DiskOs* previous_;
 };
 

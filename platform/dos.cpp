@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t kInputBuffer = 64 * 1024;
 constexpr char kCtrlZ = 0x1A;
 
+FailureHook gFailureHook = nullptr;
+
 // DOS wildcard match, letter case ignored: * any run, ? any one character.
 bool WildcardMatch(const char* pattern, const char* name) {
   for (; *pattern; ++pattern, ++name) {
@@ -102,7 +104,10 @@ DosError DosErrorFromErrno(int error) {
   }
 }
 
+void SetFailureHook(FailureHook hook) { gFailureHook = hook; }
+
 void Fail(DosError error) {
+  if (gFailureHook) gFailureHook(error);
   bios::Teletype(DosErrorMessage(error));
   bios::Teletype("\r\n");
   EndPc(1);

@@ -29,6 +29,11 @@ DosError DosErrorFromErrno(int error);
 // line end, exit status 1.
 [[noreturn]] void Fail(DosError error);
 
+// For in-process tests and fuzzing, which must outlive an error: the hook
+// runs first and may throw to unwind instead (no message is shown then).
+using FailureHook = void (*)(DosError error);
+void SetFailureHook(FailureHook hook);
+
 // The command tail, leading blanks dropped, a to z raised to capitals.
 std::string CommandLine();
 

@@ -207,8 +207,13 @@ std::string TextScreen::TypeLine() {
     if (code == 8) {
       if (typed.empty()) continue;
       typed.pop_back();
-      // Back one cell (onto the previous row after a wrap) and blank it.
-      BackOneCell();
+      // Back onto the last typed cell and blank it: column 80 itself while
+      // its line end is pending, else one cell back (onto the previous row
+      // after a wrap).
+      if (column_ == 81)
+        column_ = 80;
+      else
+        BackOneCell();
       Glyph(' ');
       --column_;
       Sync();

@@ -120,5 +120,32 @@ TEST(KeyDecoder, CharacterWithoutAPcCodeIsIgnored) {
   EXPECT_EQ(keys, expected);
 }
 
+// Bytes that can never become a character are dropped as they arrive: the
+// keys behind them come at once, not one escape wait per broken byte.
+TEST(KeyDecoder, BrokenUtf8HoldsUpNothingBehindIt) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"bytes no character starts with", "\xff\xfe\xc0\xf8q"},
+      {"a lone continuation byte", "\x80\xbfq"},
+      {"leads cut short by other leads", "\xe2\xe2\x82\xf0\xc3q"},
+      {"a lead cut short by a plain key", "\xc3q"},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(decoder.Next(0), "q") << c.what;
+    EXPECT_EQ(decoder.Deadline(), -1) << c.what;
+  }
+  // A lead whose character may still come waits, and is dropped once the
+  // wait is over.
+  KeyDecoder decoder;
+  decoder.Feed("\xe2\x82", 0);
+  EXPECT_EQ(decoder.Next(10), "");
+  EXPECT_EQ(decoder.Next(kEscapeWaitMs + 1), "");
+  EXPECT_EQ(decoder.Deadline(), -1);
+}
+
 }  // namespace
 }  // namespace skw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
@@ -168,6 +169,32 @@ TEST_F(TextScreenTest, AskLineKeepsTheItemBeforeATrailingComma) {
   screen.SetCursor(10, 1);
   for (const char* key : {" ", "h", "i", ",", "\r"}) PushKey(key);
   EXPECT_EQ(screen.AskLine(), "hi");
+}
+
+// Backspace blanks the cell of the character it takes back, wherever the
+// typing stands: a pending column 81 included, and back across a wrap.
+TEST_F(TextScreenTest, AskLineBackspaceBlanksTheCellOfTheCharacterItRemoves) {
+  const struct {
+    const char* what;
+    int column;
+    std::vector<const char*> keys;
+    const char* item;
+    std::string row10, row11;  // columns 75-80 of row 10, 1-3 of row 11
+  } cases[] = {
+      {"from the pending column 81", 78, {"a", "b", "c", "\b", "d", "\r"}, "abd", "   abd", "r11"},
+      {"twice from column 81", 78, {"a", "b", "c", "\b", "\b", "e", "\r"}, "ae", "   ae ", "r11"},
+      {"back across the wrap", 79, {"a", "b", "c", "\b", "\b", "x", "\r"}, "ax", "    ax", " 11"},
+      {"inside the row", 75, {"a", "b", "\b", "c", "\r"}, "ac", "ac    ", "r11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    screen.SetCursor(10, c.column);
+    for (const char* key : c.keys) PushKey(key);
+    EXPECT_EQ(screen.AskLine(), c.item);
+    EXPECT_EQ(RowText(10, 75, 6), c.row10);
+    EXPECT_EQ(RowText(11, 1, 3), c.row11);
+  }
 }
 
 TEST(KeyClassification, PlainLettersShareTheCodesOfExtendedKeys) {
