@@ -1,5 +1,7 @@
 #include "disk/getser.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -116,6 +118,23 @@ std::array<std::byte, kCopyBlock> gCopyBuffer;
 
 std::string CopyName(const std::string& dosName) {
   return HostPath(std::string_view(dosName).substr(0, kMaxNameLength));
+}
+
+// The target is made anew and exclusively: an earlier file of that name is
+// removed first, so the copy never writes into a file someone else holds
+// (through a hard link, say). A symbolic link or a directory at the name is
+// refused, not replaced.
+int CreateCopy(const DiskOs& os, const std::string& path) {
+  constexpr int kFlags = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
+  int fd = os.open(path.c_str(), kFlags, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    errno = S_ISLNK(existing.st_mode) ? ELOOP : EISDIR;
+    return -1;
+  }
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return os.open(path.c_str(), kFlags, 0666);
 }
 
 }  // namespace
@@ -282,8 +301,7 @@ void CopyFile(const std::string& source, const std::string& target, std::int16_t
     os.close(in);
     return;
   }
-  const int out = os.open(CopyName(target).c_str(),
-                          O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int out = CreateCopy(os, CopyName(target));
   if (out < 0) {
     result = DosError(errno, Side::Writing);
     os.close(in);

@@ -48,6 +48,8 @@ void GetVolumeLabel(const std::string& drive, std::string& buffer, std::int16_t&
 // permission bits. Both are DOS names (see HostPath), used up to 79 characters.
 // `result` is 0, a DOS error number, or after a short write on a full disk the
 // number of bytes that write stored. A partly written target stays behind.
+// The target is always a new file: an earlier one of that name is replaced,
+// never written into; a symbolic link or a directory there is refused.
 void CopyFile(const std::string& source, const std::string& target, std::int16_t& result);
 
 // The pieces above that need no disk.

@@ -62,6 +62,17 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+// "Creates or replaces" as a new file made exclusively: whatever held the
+// name is removed first, so nothing is written through an earlier file or a
+// planted link. A directory of that name stays and is an access error.
+int CreateAnew(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  const int fd = open(path.c_str(), kFlags, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return open(path.c_str(), kFlags, 0644);
+}
+
 bool IsProgram(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -99,7 +110,8 @@ DosError DosErrorFromErrno(int error) {
     case ENOTDIR:
     case ENAMETOOLONG: return DosError::PathNotFound;
     case ENOSPC:
-    case EDQUOT: return DosError::DiskFull;
+    case EDQUOT:
+    case EFBIG: return DosError::DiskFull;
     default: return DosError::AccessDenied;
   }
 }
@@ -158,9 +170,9 @@ void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t
                                   static_cast<std::uint8_t>(offset >> 8),
                                   static_cast<std::uint8_t>(length),
                                   static_cast<std::uint8_t>(length >> 8)};
-  const std::string path = HostPath(file);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) Fail(DosErrorFromErrno(errno));
+  const int fd = CreateAnew(HostPath(file));
+  // Creating a file can only miss the folder it goes into.
+  if (fd < 0) Fail(errno == ENOENT ? DosError::PathNotFound : DosErrorFromErrno(errno));
   const bool written = WriteAll(fd, header, sizeof header) && WriteAll(fd, memory + offset, length);
   const int writeError = errno;
   if (close(fd) != 0 || !written) Fail(DosErrorFromErrno(written ? errno : writeError));
@@ -195,7 +207,8 @@ void LoadScreenImage(std::string_view file) {
   }
   close(fd);
   if (got < length) Fail(DosError::InputPastEnd);
-  std::memcpy(memory + offset, data.data(), length);
+  // An image of no bytes has no buffer to copy from.
+  if (length > 0) std::memcpy(memory + offset, data.data(), length);
   MarkChanged(a);
 }
 

@@ -43,7 +43,8 @@ std::string CommandLine();
 void DeleteFiles(std::string_view pattern);
 
 // Writes a ScreenImage: FDh, segment, offset and length (little-endian
-// words), then the bytes.
+// words), then the bytes. The file is made anew and exclusively: an earlier
+// file or link of that name is removed first, never written through.
 void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t offset,
                      std::uint16_t length);
 // Copies a ScreenImage's bytes back to the segment and offset in its header.

@@ -312,6 +312,19 @@ TEST_F(CopyFileTest, DoesNotFollowATargetSymlink) {
   EXPECT_EQ(ReadFile(victim), "untouched");
 }
 
+// The copy is a new file: a name that shares its file with another (a hard
+// link) loses the link, and the other name keeps its bytes.
+TEST_F(CopyFileTest, MakesTheTargetAnewRatherThanWritingIntoItsFile) {
+  const fs::path other = dir_ / "OTHER";
+  WriteFile(other, "someone else's");
+  fs::create_hard_link(other, Target());
+  WriteFile(Source(), "the copy");
+  EXPECT_EQ(Copy(), 0);
+  EXPECT_EQ(ReadFile(Target()), "the copy");
+  EXPECT_EQ(ReadFile(other), "someone else's");
+  EXPECT_EQ(fs::hard_link_count(Target()), 1u);
+}
+
 // A real write-protected disk: a read-only tmpfs mounted in a private mount
 // namespace of a child process, so the rest of the machine never sees it.
 TEST_F(CopyFileTest, ReadOnlyFileSystemIsWriteProtected) {
