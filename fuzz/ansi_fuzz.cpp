@@ -1,0 +1,137 @@
+// The ANSI interpreter on untrusted art. The first byte picks the screen (bit
+// 0: 25 or 50 rows), how the rest arrives (bit 1: as the viewer feeds a
+// section, line by line with its new-line step, or as one stream) and where
+// it is cut (bits 2-7 seed the cuts): every piece goes through AnsiPrint on
+// its own, so state carried across calls is exercised. After every piece the
+// cursor is inside the window; after the input nothing was written outside
+// the screen, and an ESC or a form feed and two letters bring the parser
+// back to plain text at the top-left corner.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_pc.h"
+#include "platform/adapter.h"
+#include "platform/bios.h"
+#include "screen/text_screen.h"
+#include "viewer/ansi_display.h"
+
+namespace skw::fuzz {
+namespace {
+
+struct Cuts {
+  std::uint32_t state;
+  // Pieces of 1 to 64 bytes, mostly short.
+  std::size_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return 1 + (state % 8 == 0 ? state >> 8 & 63 : state >> 8 & 7);
+  }
+};
+
+void CheckState(const AnsiState& a, const TextScreen& screen, int rows) {
+  FUZZ_CHECK(a.left == 1 && a.top == 1 && a.right == 80 && a.bottom == rows, "window %d-%d x %d-%d",
+             a.left, a.right, a.top, a.bottom);
+  FUZZ_CHECK(a.column >= a.left && a.column <= a.right && a.row >= a.top && a.row <= a.bottom,
+             "cursor at row %d, column %d", a.row, a.column);
+  FUZZ_CHECK(a.savedColumn >= a.left && a.savedColumn <= a.right && a.savedRow >= a.top &&
+                 a.savedRow <= a.bottom,
+             "saved cursor at row %d, column %d", a.savedRow, a.savedColumn);
+  FUZZ_CHECK(a.videoOffset == (a.row - 1) * 160 + (a.column - 1) * 2, "offset %d for row %d, column %d",
+             a.videoOffset, a.row, a.column);
+  FUZZ_CHECK(a.escState >= 0 && a.escState <= 2 && a.musicState >= 0 && a.musicState <= 2 &&
+                 (a.musicState == 0 || a.escState == 2),
+             "parser state %d / %d", a.escState, a.musicState);
+  FUZZ_CHECK(a.paramCount >= 0 && a.paramCount <= 10, "%d parameters", a.paramCount);
+  FUZZ_CHECK(a.accumulator >= 0 && a.accumulator < 2000, "number %d", a.accumulator);
+  FUZZ_CHECK(a.musicLength >= 0 && a.musicLength <= kMusicTextBytes, "music of %d bytes", a.musicLength);
+  FUZZ_CHECK(bios::CursorCell() >= 0 && bios::CursorCell() < rows * 80, "hardware cursor at cell %d",
+             bios::CursorCell());
+  // The cursor-position report prints through the ordinary text output.
+  FUZZ_CHECK(screen.Row() >= 1 && screen.Row() <= rows && screen.Column() >= 1 && screen.Column() <= 81,
+             "text cursor at row %d, column %d", screen.Row(), screen.Column());
+}
+
+// Checked once an input is done: video memory past the screen's last row
+// and the monochrome segment hold the canary still.
+void CheckWrites(int rows) {
+  const Adapter& adapter = TheAdapter();
+  FUZZ_CHECK(CanaryIntact(adapter.video, static_cast<std::size_t>(rows) * 160, kVideoBytes),
+             "a write below row %d", rows);
+  FUZZ_CHECK(CanaryIntact(adapter.monoVideo, 0, kVideoBytes), "a write into the monochrome segment");
+}
+
+void Print(AnsiState& a, TextScreen& screen, int rows, std::string_view text, Cuts& cuts) {
+  while (!text.empty()) {
+    const std::size_t n = std::min(cuts.Next(), text.size());
+    AnsiPrint(a, text.substr(0, n));
+    CheckState(a, screen, rows);
+    text.remove_prefix(n);
+  }
+}
+
+void CheckBackToText(AnsiState& a, TextScreen& screen, int rows) {
+  // An open music string ends only at shift-out or ESC; a form feed there is
+  // part of the string, so an ESC goes first.
+  AnsiPrint(a, a.musicState == 2 ? "\x1B\x0C" : "\x0C");
+  AnsiPrint(a, "AB");
+  CheckState(a, screen, rows);
+  FUZZ_CHECK(a.escState == 0 && a.musicState == 0, "parser state %d / %d", a.escState, a.musicState);
+  const std::uint8_t* video = TheAdapter().video;
+  FUZZ_CHECK(video[0] == 'A' && video[1] == 7 && video[2] == 'B' && video[3] == 7,
+             "the top-left corner shows %02x %02x %02x %02x", video[0], video[1], video[2], video[3]);
+  FUZZ_CHECK(a.row == 1 && a.column == 3 && a.attribute == 7, "cursor at row %d, column %d, attribute %d",
+             a.row, a.column, a.attribute);
+}
+
+}  // namespace
+}  // namespace skw::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  skw::fuzz::StartFuzzPc();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace skw;
+  using namespace skw::fuzz;
+  if (size == 0) return 0;
+  const int rows = data[0] & 1 ? 50 : 25;
+  const bool asSection = data[0] & 2;
+  Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2) * 0x01000193u)};
+  const std::string_view art(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  // As the viewer starts: text mode, the interpreter, the window blanked,
+  // then the mode letter's rows.
+  bios::SetMode(bios::kColourText);
+  TextScreen screen;
+  AnsiState ansi;
+  InitAnsiDisplay(ansi, screen);
+  ClearAnsiWindow(ansi);
+  ansi.bottom = static_cast<std::int16_t>(rows);
+  screen.SetTextSize(80, rows);
+  FillCanary();
+  // The screen itself starts blank; only what lies outside it is canary.
+  for (int i = 0; i < rows * 160; i += 2) {
+    TheAdapter().video[i] = ' ';
+    TheAdapter().video[i + 1] = 7;
+  }
+
+  if (asSection) {
+    std::string_view rest = art;
+    for (;;) {
+      const std::size_t end = rest.find('\n');
+      StartAnsiLine(ansi);
+      CheckState(ansi, screen, rows);
+      Print(ansi, screen, rows, rest.substr(0, end), cuts);
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+  } else {
+    Print(ansi, screen, rows, art, cuts);
+  }
+  CheckWrites(rows);
+  CheckBackToText(ansi, screen, rows);
+  return 0;
+}
