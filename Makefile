@@ -1,10 +1,14 @@
 # make run  - build, then open the magazine in the built magazine directory
 # make test - build, then run every test
+# make test-sanitize - every test again, built with ASan and UBSan
+# make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -28,8 +32,27 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Leaks are looked for too. Every process a test starts (the programs, the
+# viewer they run) writes its reports into one folder, so that a report from a
+# child whose exit status nobody reads still fails the run.
+SANITIZE_BUILD = build-sanitize
+SANITIZE_LOGS  = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
 test-sanitize:
-	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS=-DSKW_SANITIZE=ON
+	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DSKW_SANITIZE=ON
+	rm -rf $(SANITIZE_LOGS) && mkdir -p $(SANITIZE_LOGS)
+	@ASAN_OPTIONS=detect_leaks=1:log_path=$(SANITIZE_LOGS)/asan \
+	UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_LOGS)/ubsan \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS); status=$$?; \
+	if [ -n "$$(ls -A $(SANITIZE_LOGS))" ]; then \
+	  cat $(SANITIZE_LOGS)/*; echo "Sanitizer reports: see above"; exit 1; fi; \
+	exit $$status
+
+# The harnesses of fuzz/, built by clang in a build of their own, each run
+# for FUZZ_SECONDS on its corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skw_fuzzers
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD)
