@@ -1,8 +1,12 @@
 // Throughput of the ANSI interpreter (MB/s of art through AnsiPrint) on a
-// generated art-like stream, against a plain loop that only stores each byte
-// with an attribute into video memory.
+// generated art-like stream, in the same run as two references fed the very
+// same bytes: libvterm drawing into an 80 x 25 screen, and a plain loop that
+// only stores each byte into an 80 x 25 cell array, one byte at a time (the
+// memory-bound limit of any interpreter that looks at every byte).
 #include <benchmark/benchmark.h>
+#include <vterm.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -18,6 +22,7 @@ namespace {
 
 constexpr std::int64_t kBigStream = 10 << 20;
 constexpr std::int64_t kTinyStream = 4096;
+constexpr std::size_t kChunk = 4096;
 
 // Rows of 80 columns ended by CR LF: colour changes every few characters,
 // half-tone and block characters with some letters, and runs of cursor-forward
@@ -115,7 +120,6 @@ BENCHMARK(BM_AnsiPrintLines)->Apply(Sizes);
 void BM_AnsiPrintChunks(benchmark::State& state) {
   const std::string& art = Art(state);
   Display display;
-  constexpr std::size_t kChunk = 4096;
   for (auto _ : state) {
     for (std::size_t at = 0; at < art.size(); at += kChunk)
       skw::AnsiPrint(display.ansi, std::string_view(art).substr(at, kChunk));
@@ -125,25 +129,103 @@ void BM_AnsiPrintChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_AnsiPrintChunks)->Apply(Sizes);
 
-// The yardstick: every byte stored with an attribute, round a 25-row screen.
-void BM_PlainByteStore(benchmark::State& state) {
+// The same raw stream, in the same pieces, through libvterm's parser, state
+// and screen layers into an 80 x 25 screen. Bytes are taken as 8-bit
+// characters, as the art means them, not as UTF-8.
+void BM_Libvterm(benchmark::State& state) {
   const std::string& art = Art(state);
-  skw::bios::SetMode(skw::bios::kColourText);
-  std::uint8_t* const video = skw::TheAdapter().video;
-  const std::uint8_t attribute = 0x1F;
+  VTerm* vt = vterm_new(25, 80);
+  vterm_set_utf8(vt, 0);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
   for (auto _ : state) {
-    std::size_t offset = 0;
-    for (const char c : art) {
-      video[offset] = static_cast<std::uint8_t>(c);
-      video[offset + 1] = attribute;
-      offset += 2;
-      if (offset == 4000) offset = 0;
-    }
+    for (std::size_t at = 0; at < art.size(); at += kChunk)
+      vterm_input_write(vt, art.data() + at, std::min(kChunk, art.size() - at));
     benchmark::ClobberMemory();
   }
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{0, 0}, &cell);
+  benchmark::DoNotOptimize(cell);
+  vterm_free(vt);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(art.size()));
 }
-BENCHMARK(BM_PlainByteStore)->Apply(Sizes);
+BENCHMARK(BM_Libvterm)->Apply(Sizes);
+
+struct Cell {
+  std::uint8_t code, attribute;
+};
+
+// The yardstick: every byte, escapes included, stored as the character of
+// the next cell of an 80 x 25 array, row by row and round again. The loop is
+// kept to one byte at a time: vectorised it would be a copy, which no
+// interpreter of a byte stream can be.
+__attribute__((optimize("no-tree-vectorize"))) void StoreEachByte(const std::string& art,
+                                                                  Cell (&cells)[25][80]) {
+  int row = 0, column = 0;
+  for (const char c : art) {
+    cells[row][column] = Cell{static_cast<std::uint8_t>(c), 0x1F};
+    if (++column == 80) {
+      column = 0;
+      if (++row == 25) row = 0;
+    }
+  }
+}
+
+void BM_PlainCellStore(benchmark::State& state) {
+  const std::string& art = Art(state);
+  static Cell cells[25][80];
+  for (auto _ : state) {
+    StoreEachByte(art, cells);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(cells);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(art.size()));
+}
+BENCHMARK(BM_PlainCellStore)->Apply(Sizes);
+
+// The usual table, then the goals worked out from this same run: the
+// interpreter against libvterm and against the plain loop, per stream.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      const auto rate = run.counters.find("bytes_per_second");
+      if (slash == std::string::npos || rate == run.counters.end()) continue;
+      rates_[name.substr(slash + 1)][name.substr(0, slash)] = rate->second.value / 1e6;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool allMet = true;
+    std::printf("\nGoals (MB/s; interpreter >= 10 x libvterm and >= 0.75 x the plain loop):\n");
+    for (const auto& [stream, rates] : rates_) {
+      const auto find = [&rates](const char* name) {
+        const auto it = rates.find(name);
+        return it == rates.end() ? 0.0 : it->second;
+      };
+      const double vterm = find("BM_Libvterm"), plain = find("BM_PlainCellStore");
+      if (vterm <= 0 || plain <= 0) continue;
+      for (const char* interpreter : {"BM_AnsiPrintLines", "BM_AnsiPrintChunks"}) {
+        const double rate = find(interpreter);
+        if (rate <= 0) continue;
+        const bool met = rate >= 10 * vterm && rate >= 0.75 * plain;
+        allMet = allMet && met;
+        std::printf("  %-20s %-30s %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
+                    interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain,
+                    met ? "met" : "MISSED");
+      }
+    }
+    std::printf("%s\n", allMet ? "All throughput goals met." : "Some throughput goal missed.");
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> rates_;
+};
 
 }  // namespace
 
@@ -152,7 +234,8 @@ int main(int argc, char** argv) {
   if (skw::CreateAdapter() < 0) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  GoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -141,365 +142,630 @@ void ScrollWindowUp(AnsiState& a, int lines) {
   MarkChanged(TheAdapter());
 }
 
-// Writing in the last column moves to the next row at once.
-void Wrap(AnsiState& a) {
-  a.column = a.left;
-  if (++a.row > a.bottom) {
-    a.row = a.bottom;
-    ScrollAnsiWindow(a);
-  }
-  Locate(a);
-}
-
-void WriteCode(AnsiState& a, std::uint8_t code) {
-  a.video[a.videoOffset] = code;
-  a.video[a.videoOffset + 1] = a.attribute;
-  a.videoOffset += 2;
-  if (++a.column > a.right) Wrap(a);
-}
-
-void TextControl(AnsiState& a, TextAction action) {
-  switch (action) {
-    case TextAction::Write:
-      break;
-    case TextAction::FormFeed:
-      a.attribute = 7;
-      ClearAnsiWindow(a);
-      break;
-    case TextAction::Escape:
-      a.escState = 1;
-      break;
-    case TextAction::Return:
-      a.column = a.left;
-      Locate(a);
-      break;
-    case TextAction::LineFeed:
-      if (++a.row > a.bottom) {
-        a.row = a.bottom;
-        ScrollAnsiWindow(a);
-      }
-      Locate(a);
-      break;
-    case TextAction::Backspace:
-      if (a.column > a.left) {
-        --a.column;
-        Locate(a);
-      }
-      break;
-    case TextAction::Tab:
-      a.column = static_cast<std::int16_t>(std::min(a.column / 8 * 8 + 8, static_cast<int>(a.right)));
-      Locate(a);
-      break;
-    case TextAction::Bell:
-      PlayTone(3140, 1.25);
-      break;
-  }
-}
-
-void HandleAsText(AnsiState& a, std::uint8_t code) {
-  const TextAction action = kTextActions[code];
-  if (action == TextAction::Write)
-    WriteCode(a, code);
-  else
-    TextControl(a, action);
-}
-
-void StoreParameter(AnsiState& a) {
-  if (a.paramCount < kMaxParams && a.digitSeen != 0) {
-    a.params[a.paramCount++] = a.accumulator;
-    a.accumulator = 0;
-    a.digitSeen = 0;
-  }
-}
-
 // A count or coordinate of 0 means 1, as an absent one does.
 int AtLeastOne(std::int16_t value) { return value == 0 ? 1 : value; }
 
-void SelectRendition(AnsiState& a) {
-  if (a.paramCount == 0) {
-    a.params[0] = 0;
-    a.paramCount = 1;
+// `cells` blanks in `attribute`.
+void Blank(std::uint8_t* cell, int cells, unsigned attribute) {
+  const std::uint16_t blank = static_cast<std::uint16_t>(' ' | attribute << 8);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i blanks = _mm_set1_epi16(static_cast<short>(blank));
+  for (; i + 8 <= cells; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), blanks);
+#endif
+  for (; i < cells; ++i) std::memcpy(cell + 2 * i, &blank, 2);
+}
+
+// Bytes that go on a control sequence's parameters: digits and ";".
+constexpr std::array<bool, 256> kParameterBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = '0'; c <= '9'; ++c) bytes[c] = true;
+  bytes[';'] = true;
+  return bytes;
+}();
+
+// The attribute after one rendition v, without a branch on v.
+inline unsigned Render(const AnsiState& a, unsigned attribute, int v) {
+  const int entry = std::min(v, kRenditionCodes);
+  // 7: foreground and background swap; bright and blink stay.
+  const unsigned swapped = (attribute & 0x88) | ((attribute & 0x07) << 4) | ((attribute & 0x70) >> 4);
+  const unsigned mapped = (attribute & a.renditionKeep[entry]) | a.renditionSet[entry];
+  return v == 7 ? swapped : mapped;
+}
+
+// A print that scrolls more than once goes on in this buffer instead of
+// moving the whole window in video memory at every scroll: the window's rows
+// lie in it one after the other, a scroll only moves the window's start one
+// row on, and the rows are moved back to the front when the end is reached.
+// Video memory gets the window back when the print ends. The slack after the
+// end lets a run's cell store reach past the last cell.
+constexpr std::size_t kScrollBufferBytes = 64 * 1024;
+constexpr std::size_t kStoreSlack = 32;
+alignas(64) std::uint8_t gScrollBuffer[kScrollBufferBytes + kStoreSlack];
+
+#if defined(__SSE2__)
+// The first k of up to 32 bytes are set in the bytes from kPrefix + 32 - k:
+// a mask of any length without a branch on it.
+alignas(16) constexpr std::uint8_t kPrefix[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// How many bytes the marks cover, and how far into them the reading may go
+// so that 16 bytes are always left to look at.
+constexpr int kMarkedBytes = 64;
+constexpr int kMarkedReach = kMarkedBytes - 16;
+
+// What each of 64 bytes is, one bit per byte: a text control (7 to 13 but
+// 11, and ESC), an ESC, and a byte that is no parameter byte (the final
+// character of a sequence). With these the interpreter finds where a run of
+// glyphs or a sequence ends by a shift and a count of zeros, instead of
+// looking at each byte in turn.
+struct Marks {
+  std::uint64_t controls = 0, escapes = 0, finals = 0;
+};
+
+inline Marks MarkBytes(const std::uint8_t* at) {
+  Marks marks;
+  for (int block = 0; block < kMarkedBytes / 16; ++block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block));
+    const __m128i fromBell = _mm_sub_epi8(bytes, _mm_set1_epi8(7));
+    const __m128i bellToReturn = _mm_cmpeq_epi8(_mm_min_epu8(fromBell, _mm_set1_epi8(6)), fromBell);
+    const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape));
+    const __m128i controls =
+        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(11)), bellToReturn), escapes);
+    const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i parameters = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits),
+                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
+    const int shift = 16 * block;
+    marks.controls |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(controls))) << shift;
+    marks.escapes |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(escapes))) << shift;
+    marks.finals |= static_cast<std::uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(parameters)) & 0xFFFF)
+                    << shift;
   }
+  return marks;
+}
+
+// Stores n (1 to 16) glyphs as cells of the attribute broadcast in
+// `attributes`. The 16 cells are formed in registers and blended over the
+// cells they replace, so a run costs no branch per byte and the cells after
+// it keep what they held. 32 bytes from `cell` and 16 from `glyphs` must be
+// addressable.
+inline void StoreCells(std::uint8_t* cell, const std::uint8_t* glyphs, int n, __m128i attributes) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs));
+  const std::uint8_t* const take = kPrefix + 32 - 2 * n;
+  const __m128i takeLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(take));
+  const __m128i takeHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(take + 16));
+  __m128i* const low = reinterpret_cast<__m128i*>(cell);
+  __m128i* const high = low + 1;
+  const __m128i oldLow = _mm_loadu_si128(low), oldHigh = _mm_loadu_si128(high);
+  _mm_storeu_si128(low, _mm_or_si128(_mm_and_si128(takeLow, _mm_unpacklo_epi8(bytes, attributes)),
+                                     _mm_andnot_si128(takeLow, oldLow)));
+  _mm_storeu_si128(high, _mm_or_si128(_mm_and_si128(takeHigh, _mm_unpackhi_epi8(bytes, attributes)),
+                                      _mm_andnot_si128(takeHigh, oldHigh)));
+}
+
+// A control sequence's bytes after ESC [, its final character included,
+// zero-padded to 16: the name it is remembered by.
+struct SequenceKey {
+  std::uint64_t low = 0, high = 0;
+  int length = 0;
+};
+
+inline SequenceKey KeyOf(const std::uint8_t* at, int length) {
+  const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrefix + 32 - length)));
+  return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)),
+          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes))), length};
+}
+
+// The set of two entries a sequence may be remembered in.
+inline KnownSequence* KnownSet(AnsiState& a, const SequenceKey& key) {
+  constexpr int kSetBits = std::countr_zero(static_cast<unsigned>(kKnownSequenceSets));
+  const std::uint64_t h = ((key.low ^ key.high) + static_cast<std::uint64_t>(key.length)) * 0x9E3779B97F4A7C15ull;
+  return &a.known[2 * static_cast<unsigned>(h >> (64 - kSetBits))];
+}
+
+inline bool Matches(const KnownSequence& known, const SequenceKey& key) {
+  return known.length == key.length && known.low == key.low && known.high == key.high;
+}
+#endif
+
+// The parser's states: escState + musicState, as the music states exist only
+// inside a sequence.
+enum ParserState : int { kText = 0, kAfterEscape = 1, kInSequence = 2, kAfterMusicM = 3, kInMusic = 4 };
+
+// The helpers inside Feed share its local state; a helper left out of line
+// would force that state out of the registers for the whole pass.
+#define SKW_INLINE __attribute__((always_inline))
+
+// The interpreter proper: one pass over [p, end) with the cursor, the
+// attribute and the parser in local variables, written back to the state
+// before anything outside looks at it and when the pass ends. Each parser
+// state is a label, so a transition is a jump. A byte that ends a state and
+// is then "handled as text" is not taken: the text state takes it next,
+// which is the same thing.
+void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
+  const int left = a.left, right = a.right, top = a.top, bottom = a.bottom;
+  const int rowBytes = a.bytesPerRow;
+  const std::size_t windowBytes = static_cast<std::size_t>(bottom - top + 1) * rowBytes;
+  std::uint8_t* const videoWindow = a.video + a.pageOffset + (top - 1) * rowBytes;
+  // Only a window of whole rows scrolls in the scroll buffer.
+  const bool wholeRows = left == 1 && right * 2 == rowBytes && windowBytes <= kScrollBufferBytes / 2;
+
+  std::uint8_t* window = videoWindow;  // row `top`, column 1
+  bool buffered = false;
+  int scrollsInVideo = 0;
+
+  int row = a.row, column = a.column;
   unsigned attribute = a.attribute;
-  for (int i = 0; i < a.paramCount; ++i) {
-    const unsigned v = static_cast<std::uint16_t>(a.params[i]);
-    if (v >= kRenditionCodes) continue;
-    if (v == 7) {
-      // Foreground and background swap; bright and blink stay.
-      attribute = (attribute & 0x88) | ((attribute & 0x07) << 4) | ((attribute & 0x70) >> 4);
-    } else {
-      attribute = (attribute & a.renditionKeep[v]) | a.renditionSet[v];
-    }
-  }
-  a.attribute = static_cast<std::uint8_t>(attribute);
-}
-
-void ClearToLineEnd(AnsiState& a) {
-  std::uint8_t* cell = a.video + a.videoOffset;
-  for (int column = a.column; column <= a.right; ++column, cell += 2) {
-    cell[0] = ' ';
-    cell[1] = a.attribute;
-  }
-}
-
-#if defined(__SSE2__)
-// Up to eight bytes of a text run at once: their cells are formed in a
-// register and blended into video memory over the cells they replace, so a
-// run costs no branch per byte. Returns how many were glyphs (8 when all
-// were); the cells after those keep what they held.
-int StoreGlyphs8(std::uint8_t* cell, const std::uint8_t* p, std::uint8_t attribute, int room) {
-  const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-  // Controls of the text table: 7 to 13 except 11, and ESC.
-  const __m128i fromBell = _mm_sub_epi8(bytes, _mm_set1_epi8(7));
-  const __m128i inBellToReturn = _mm_cmpeq_epi8(_mm_min_epu8(fromBell, _mm_set1_epi8(6)), fromBell);
-  const __m128i control =
-      _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(11)), inBellToReturn),
-                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8(27)));
-  int glyphs = __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(control)) | 0x100u);
-  glyphs = std::min(glyphs, room);
-  alignas(16) static constexpr std::uint8_t kPrefix[32] = {
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  const __m128i take = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPrefix + 16 - 2 * glyphs));
-  const __m128i cells = _mm_unpacklo_epi8(bytes, _mm_set1_epi8(static_cast<char>(attribute)));
-  __m128i* const target = reinterpret_cast<__m128i*>(cell);
-  const __m128i old = _mm_loadu_si128(target);
-  _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(take, cells), _mm_andnot_si128(take, old)));
-  return glyphs;
-}
-#endif
-
-// One place per parser state, chosen by escState + musicState (the music
-// states exist only inside a sequence). Each takes at least one byte of
-// [p, end) and returns where it stopped.
-
-const std::uint8_t* AfterEscape(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end);
-
-// escState 0. A run of printable bytes is the hot path: a store of character
-// and attribute each, and one check of the room left on the row per run.
-const std::uint8_t* InText(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  const std::uint8_t attribute = a.attribute;
-  while (p < end) {
-    const TextAction action = kTextActions[*p];
-    if (action == TextAction::Escape) {
-      // Straight on with the escape, which art has every few characters.
-      a.escState = 1;
-      return ++p == end ? p : AfterEscape(a, p, end);
-    }
-    if (action != TextAction::Write) {
-      TextControl(a, action);
-      return p + 1;
-    }
-    const int room = a.right - a.column + 1;
-    int written;
-#if defined(__SSE2__)
-    if (end - p >= 8 && a.videoOffset + 16 <= static_cast<int>(kVideoBytes)) {
-      written = StoreGlyphs8(a.video + a.videoOffset, p, attribute, room);
-    } else
-#endif
-    {
-      const std::uint8_t* const stop = p + std::min<std::ptrdiff_t>(room, end - p);
-      std::uint8_t* cell = a.video + a.videoOffset;
-      const std::uint8_t* q = p;
-      while (q < stop && kTextActions[*q] == TextAction::Write) {
-        cell[0] = *q++;
-        cell[1] = attribute;
-        cell += 2;
-      }
-      written = static_cast<int>(q - p);
-    }
-    p += written;
-    a.videoOffset += written * 2;
-    a.column = static_cast<std::int16_t>(a.column + written);
-    if (a.column > a.right) Wrap(a);
-  }
-  return p;
-}
-
-const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end);
-
-// escState 1: ESC has just been read; it is never shown.
-const std::uint8_t* AfterEscape(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  const std::uint8_t code = *p++;
-  if (code == '[') {
-    a.escState = 2;
-    a.accumulator = 0;
-    a.paramCount = 0;
-    a.digitSeen = 0;
-    std::memcpy(a.params, kFreshParams, sizeof a.params);
-    return InSequence(a, p, end);
-  }
-  a.escState = 0;
-  HandleAsText(a, code);
-  return p;
-}
-
-// escState 2, musicState 0: ESC [ and perhaps parameters have been read.
-const std::uint8_t* InSequence(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  // The parameter bytes without a branch on digit or separator, whose order
-  // in art is anyone's guess. params has an eleventh entry, so that the
-  // store can always write at paramCount.
+  int state = a.escState + a.musicState;
   int accumulator = a.accumulator, count = a.paramCount, seen = a.digitSeen;
-  auto keep = [&] {
+  // The cursor's cell, and the end of its row (the cell after column
+  // `right`): a run checks its room against that, and `column` is brought up
+  // to date from the cell only where it is needed.
+  std::uint8_t* cell = nullptr;
+  std::uint8_t* rowEnd = nullptr;
+  std::uint8_t code = 0;
+
+#if defined(__SSE2__)
+  // Cells are stored 16 at a time where 32 bytes after any cell of the
+  // window are addressable: always in the scroll buffer, and in video
+  // memory unless the window ends at its very end.
+  const bool vectorInVideo = videoWindow + windowBytes + kStoreSlack <= a.video + kVideoBytes;
+  bool vectorCells = vectorInVideo;
+  __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+  // The marks of the 64 bytes from markBase, taken from `marked`: the input
+  // itself, or, for its last bytes, a copy padded with CR (a control and no
+  // parameter byte, so nothing runs past the end).
+  const std::uint8_t* markBase = p;
+  const std::uint8_t* marked = p;
+  alignas(16) std::uint8_t padded[kMarkedBytes + 16];
+  Marks marks;
+  // The set a sequence being parsed goes into, when it is one to remember:
+  // it takes the first entry, the one there moves to the second.
+  KnownSequence* learning = nullptr;
+  SequenceKey learnedKey;
+  const std::uint8_t* sequenceStart = nullptr;
+#endif
+
+  auto locate = [&]() SKW_INLINE {
+    rowEnd = window + (row - top) * rowBytes + right * 2;
+    cell = rowEnd - (right - column + 1) * 2;
+  };
+  auto syncColumn = [&]() SKW_INLINE { column = right + 1 - static_cast<int>(rowEnd - cell) / 2; };
+  auto writeBack = [&]() SKW_INLINE {
+    syncColumn();
+    a.row = static_cast<std::int16_t>(row);
+    a.column = static_cast<std::int16_t>(column);
+    a.attribute = static_cast<std::uint8_t>(attribute);
+    a.escState = static_cast<std::int16_t>(state == kText ? 0 : state == kAfterEscape ? 1 : 2);
+    a.musicState = static_cast<std::int16_t>(state >= kAfterMusicM ? state - 2 : 0);
     a.accumulator = static_cast<std::int16_t>(accumulator);
     a.paramCount = static_cast<std::int16_t>(count);
     a.digitSeen = static_cast<std::int16_t>(seen);
+    Locate(a);
   };
-  std::uint8_t code;
+  auto useVideo = [&]() SKW_INLINE {
+    window = videoWindow;
+    buffered = false;
+#if defined(__SSE2__)
+    vectorCells = vectorInVideo;
+#endif
+  };
+  auto useBuffer = [&]() SKW_INLINE {
+    window = gScrollBuffer;
+    buffered = true;
+#if defined(__SSE2__)
+    vectorCells = true;
+#endif
+  };
+  // Video memory gets the window back from the scroll buffer.
+  auto settle = [&]() SKW_INLINE {
+    if (!buffered) return;
+    std::memcpy(videoWindow, window, windowBytes);
+    syncColumn();
+    useVideo();
+    locate();
+  };
+  auto scroll = [&]() SKW_INLINE {
+    if (!wholeRows) {
+      a.attribute = static_cast<std::uint8_t>(attribute);
+      ScrollWindowUp(a, 1);
+      return;
+    }
+    const std::size_t keptBytes = windowBytes - rowBytes;
+    if (buffered) {
+      window += rowBytes;
+      if (window + windowBytes > gScrollBuffer + kScrollBufferBytes) {
+        std::memmove(gScrollBuffer, window, keptBytes);
+        window = gScrollBuffer;
+      }
+    } else if (scrollsInVideo == 0) {
+      // One scroll in a print (the viewer's lines) is cheapest in place.
+      std::memmove(window, window + rowBytes, keptBytes);
+      ++scrollsInVideo;
+    } else {
+      std::memcpy(gScrollBuffer, window + rowBytes, keptBytes);
+      useBuffer();
+    }
+    Blank(window + keptBytes, rowBytes / 2, attribute);
+  };
+  // The next row, scrolling at the bottom.
+  auto lineFeed = [&]() SKW_INLINE {
+    if (++row > bottom) {
+      row = bottom;
+      scroll();
+    }
+    locate();
+  };
+  auto clearWindow = [&]() SKW_INLINE {
+    // Every cell of the window is blanked: what the scroll buffer held is
+    // no longer needed.
+    useVideo();
+    writeBack();
+    ClearAnsiWindow(a);
+    row = a.row;
+    column = a.column;
+    locate();
+  };
+  // The parameter store: only after digits, ten at most.
+  auto store = [&]() SKW_INLINE {
+    const bool stored = count < kMaxParams && seen != 0;
+    a.params[count] = static_cast<std::int16_t>(stored ? accumulator : a.params[count]);
+    count += stored;
+    accumulator = stored ? 0 : accumulator;
+    seen = stored ? 0 : seen;
+  };
+#if defined(__SSE2__)
+  auto mark = [&](const std::uint8_t* at) SKW_INLINE {
+    markBase = at;
+    marked = at;
+    if (end - at < kMarkedBytes) {
+      std::memset(padded, '\r', sizeof padded);
+      std::memcpy(padded, at, static_cast<std::size_t>(end - at));
+      marked = padded;
+    }
+    marks = MarkBytes(marked);
+  };
+  // Where p is in the marks, marking afresh when too few bytes are left.
+  auto markIndex = [&]() SKW_INLINE {
+    if (static_cast<std::size_t>(p - markBase) > kMarkedReach) mark(p);
+    return static_cast<int>(p - markBase);
+  };
+  if (p < end) mark(p);
+  // The window at the end of video memory: all of the print in the buffer.
+  if (!vectorInVideo && wholeRows) {
+    std::memcpy(gScrollBuffer, videoWindow, windowBytes);
+    useBuffer();
+  }
+#endif
+
+  locate();
+  switch (state) {
+    case kText: goto text;
+    case kAfterEscape: goto afterEscape;
+    case kInSequence: goto inSequence;
+    case kAfterMusicM: goto afterMusicM;
+    default: goto inMusic;
+  }
+
+text:
+  // A run of printable bytes is the hot path: where it ends comes from the
+  // marks, its cells are stored 16 at a time, and the room left on the row is
+  // checked once per run.
+#if defined(__SSE2__)
+  attributes = _mm_set1_epi8(static_cast<char>(attribute));
+#endif
+  while (p < end) {
+#if defined(__SSE2__)
+    const int at = markIndex();
+    // Up to 16 glyphs at a time: bit 16 stands in for a control there.
+    const int glyphs = std::countr_zero((marks.controls >> at) | (1ull << 16));
+    if (glyphs > 0) {
+      // A branch, not a select: the run's length is then known before the
+      // room on the row is, and the input goes on without waiting for it.
+      int n = glyphs;
+      if (__builtin_expect(2 * n > rowEnd - cell, 0)) n = static_cast<int>(rowEnd - cell) / 2;
+      if (vectorCells) {
+        StoreCells(cell, marked + at, n, attributes);
+      } else {
+        for (int i = 0; i < n; ++i) {
+          cell[2 * i] = marked[at + i];
+          cell[2 * i + 1] = static_cast<std::uint8_t>(attribute);
+        }
+      }
+#else
+    int n = 0;
+    while (2 * n < rowEnd - cell && p + n < end && kTextActions[p[n]] == TextAction::Write) {
+      cell[2 * n] = p[n];
+      cell[2 * n + 1] = static_cast<std::uint8_t>(attribute);
+      ++n;
+    }
+    if (n > 0) {
+#endif
+      p += n;
+      cell += 2 * n;
+      if (cell == rowEnd) {
+        // Writing in the last column moves to the next row at once.
+        column = left;
+        lineFeed();
+      }
+      continue;
+    }
+    // *p is a text control. Art has an escape every few characters and ends
+    // every line in CR LF: those first.
+#if defined(__SSE2__)
+    if ((marks.escapes >> at) & 1) {
+      // Most sequences of art were met before: looked up here by their
+      // bytes, without leaving the loop. Their length comes from the marks,
+      // not from the entry, so that the input need not wait for the lookup.
+      if (end - p > 2 && p[1] == '[') {
+        p += 2;
+        const int after = markIndex();
+        const int length = std::countr_zero((marks.finals >> after) | (1ull << kMarkedReach)) + 1;
+        if (length <= 16 && length <= end - p) {
+          const SequenceKey key = KeyOf(marked + after, length);
+          KnownSequence* const set = KnownSet(a, key);
+          const KnownSequence* const known =
+              Matches(set[0], key) ? &set[0] : Matches(set[1], key) ? &set[1] : nullptr;
+          if (known) {
+            p += length;
+            a.finalChar = p[-1];
+            attribute = (attribute & known->keep) | known->set;
+            attributes = _mm_set1_epi8(static_cast<char>(attribute));
+            cell = std::min(cell + 2 * known->forward, rowEnd - 2);
+            continue;
+          }
+          // Parsed byte by byte, and remembered when it is of a kind to
+          // remember.
+          learning = set;
+          learnedKey = key;
+          sequenceStart = p;
+        }
+        accumulator = 0;
+        seen = 0;
+        count = 0;
+        std::memcpy(a.params, kFreshParams, sizeof a.params);
+        goto inSequence;
+      }
+#else
+    if (*p == kEscape) {
+#endif
+      ++p;
+      goto afterEscape;
+    }
+    switch (kTextActions[*p++]) {
+      case TextAction::Return:
+        column = left;
+        locate();
+        break;
+      case TextAction::LineFeed:
+        syncColumn();
+        lineFeed();
+        break;
+      case TextAction::Backspace:
+        syncColumn();
+        if (column > left) cell -= 2;
+        break;
+      case TextAction::Tab:
+        syncColumn();
+        column = std::min(column / 8 * 8 + 8, right);
+        locate();
+        break;
+      case TextAction::FormFeed:
+        attribute = 7;
+#if defined(__SSE2__)
+        attributes = _mm_set1_epi8(static_cast<char>(attribute));
+#endif
+        clearWindow();
+        break;
+      case TextAction::Bell:
+        settle();
+        writeBack();
+        PlayTone(3140, 1.25);
+        break;
+      case TextAction::Escape:
+      case TextAction::Write:
+        // Taken above.
+        break;
+    }
+  }
+  state = kText;
+  goto done;
+
+afterEscape:
+  // ESC has just been read; it is never shown.
+  if (p == end) {
+    state = kAfterEscape;
+    goto done;
+  }
+  if (*p != '[') goto text;
+  ++p;
+  accumulator = 0;
+  seen = 0;
+  count = 0;
+  std::memcpy(a.params, kFreshParams, sizeof a.params);
+
+inSequence:
+  // ESC [ and perhaps parameters have been read; params has an eleventh
+  // entry, so that the store can always write at count.
   for (;;) {
     if (p == end) {
-      keep();
-      return p;
+      state = kInSequence;
+      goto done;
     }
-    code = *p++;
+    code = *p;
+    if (!kParameterBytes[code]) break;
+    ++p;
     const unsigned digit = code - '0';
     const bool isDigit = digit <= 9;
-    if (!isDigit && code != ';') break;
     if (isDigit && accumulator >= kNumberLimit) {
       // The sequence is abandoned and the digit shows.
-      keep();
       a.finalChar = code;
-      a.escState = 0;
-      HandleAsText(a, code);
-      return p;
+      --p;
+      goto text;
     }
-    // The parameter store, on a separator: only after digits, ten at most.
-    const bool store = !isDigit && count < kMaxParams && seen != 0;
-    a.params[count] = static_cast<std::int16_t>(store ? accumulator : a.params[count]);
-    count += store;
-    accumulator = isDigit ? accumulator * 10 + static_cast<int>(digit) : (store ? 0 : accumulator);
-    seen = isDigit ? -1 : (store ? 0 : seen);
+    // A separator stores, when digits came before it and fewer than ten are
+    // stored; a digit goes on with the number.
+    const bool stored = !isDigit & (count < kMaxParams) & (seen != 0);
+    a.params[count] = static_cast<std::int16_t>(stored ? accumulator : a.params[count]);
+    count += stored;
+    accumulator = isDigit ? accumulator * 10 + static_cast<int>(digit) : stored ? 0 : accumulator;
+    seen = isDigit ? -1 : stored ? 0 : seen;
   }
-  keep();
-  a.finalChar = code;
-  const SequenceAction action = kSequenceActions[code];
-  switch (action) {
-    case SequenceAction::Music:
-      a.musicState = 1;
-      return p;
-    case SequenceAction::Other:
-      a.escState = 0;
-      HandleAsText(a, code);
-      return p;
-    default:
-      break;
-  }
-
   // The sequence's final character: its action, then back to text.
-  a.escState = 0;
-  switch (action) {
-    case SequenceAction::Position: {
-      StoreParameter(a);
-      const int row = a.top + AtLeastOne(a.params[0]) - 1;
-      const int column = a.left + AtLeastOne(a.params[1]) - 1;
-      a.row = static_cast<std::int16_t>(std::min(row, static_cast<int>(a.bottom)));
-      a.column = static_cast<std::int16_t>(std::min(column, static_cast<int>(a.right)));
-      Locate(a);
+  ++p;
+  a.finalChar = code;
+  syncColumn();
+  switch (kSequenceActions[code]) {
+    case SequenceAction::Rendition: {
+      store();
+      // A bare ESC [ m resets.
+      if (count == 0) {
+        a.params[0] = 0;
+        count = 1;
+      }
+      // The renditions in order; all but the swap come down to one AND and
+      // one OR, which is what is remembered.
+      unsigned keep = 0xFF, set = 0;
+      bool swaps = false;
+      for (int i = 0; i < count; ++i) {
+        const int v = a.params[i];
+        attribute = Render(a, attribute, v);
+        const int entry = std::min(v, kRenditionCodes);
+        keep &= a.renditionKeep[entry];
+        set = (set & a.renditionKeep[entry]) | a.renditionSet[entry];
+        swaps = swaps || v == 7;
+      }
+#if defined(__SSE2__)
+      if (learning && !swaps && p - sequenceStart == learnedKey.length) {
+        learning[1] = learning[0];
+        learning[0] = {learnedKey.low, learnedKey.high, static_cast<std::uint8_t>(keep),
+                       static_cast<std::uint8_t>(set), 0, static_cast<std::uint8_t>(learnedKey.length)};
+      }
+#endif
       break;
     }
+    case SequenceAction::Forward: {
+      store();
+      const int forward = AtLeastOne(a.params[0]);
+      column = std::min(column + forward, right);
+      locate();
+#if defined(__SSE2__)
+      if (learning && p - sequenceStart == learnedKey.length) {
+        learning[1] = learning[0];
+        learning[0] = {learnedKey.low, learnedKey.high, 0xFF, 0, static_cast<std::int16_t>(forward),
+                       static_cast<std::uint8_t>(learnedKey.length)};
+      }
+#endif
+      break;
+    }
+    case SequenceAction::Back:
+      store();
+      column = std::max(column - AtLeastOne(a.params[0]), left);
+      locate();
+      break;
     case SequenceAction::Up:
-      StoreParameter(a);
-      a.row = static_cast<std::int16_t>(std::max(a.row - AtLeastOne(a.params[0]), static_cast<int>(a.top)));
-      Locate(a);
+      store();
+      row = std::max(row - AtLeastOne(a.params[0]), top);
+      locate();
       break;
     case SequenceAction::Down:
-      StoreParameter(a);
-      a.row = static_cast<std::int16_t>(std::min(a.row + AtLeastOne(a.params[0]), static_cast<int>(a.bottom)));
-      Locate(a);
+      store();
+      row = std::min(row + AtLeastOne(a.params[0]), bottom);
+      locate();
       break;
-    case SequenceAction::Forward:
-      StoreParameter(a);
-      a.column = static_cast<std::int16_t>(std::min(a.column + AtLeastOne(a.params[0]), static_cast<int>(a.right)));
-      Locate(a);
-      break;
-    case SequenceAction::Back:
-      StoreParameter(a);
-      a.column = static_cast<std::int16_t>(std::max(a.column - AtLeastOne(a.params[0]), static_cast<int>(a.left)));
-      Locate(a);
+    case SequenceAction::Position:
+      store();
+      row = std::min(top + AtLeastOne(a.params[0]) - 1, bottom);
+      column = std::min(left + AtLeastOne(a.params[1]) - 1, right);
+      locate();
       break;
     case SequenceAction::Save:
-      a.savedColumn = a.column;
-      a.savedRow = a.row;
+      a.savedColumn = static_cast<std::int16_t>(column);
+      a.savedRow = static_cast<std::int16_t>(row);
       break;
     case SequenceAction::Restore:
-      a.column = a.savedColumn;
-      a.row = a.savedRow;
-      Locate(a);
+      column = a.savedColumn;
+      row = a.savedRow;
+      locate();
       break;
     case SequenceAction::ClearWindow:
-      ClearAnsiWindow(a);
+      state = kText;
+      clearWindow();
       break;
     case SequenceAction::ClearLine:
-      ClearToLineEnd(a);
-      break;
-    case SequenceAction::Rendition:
-      StoreParameter(a);
-      SelectRendition(a);
+      Blank(cell, right - column + 1, attribute);
       break;
     case SequenceAction::Report:
-      ReportCursorPosition(a, a.column, a.row);
+      state = kText;
+      settle();
+      writeBack();
+      ReportCursorPosition(a, column, row);
       break;
-    default:
+    case SequenceAction::Music:
+#if defined(__SSE2__)
+      learning = nullptr;
+#endif
+      goto afterMusicM;
+    case SequenceAction::Other:
+      // The sequence ends and the code is handled as text.
+      --p;
+      break;
+    case SequenceAction::Digit:
+    case SequenceAction::Separator:
       break;
   }
-  return p;
-}
+#if defined(__SSE2__)
+  learning = nullptr;
+#endif
+  goto text;
 
-// musicState 1: ESC [ ... M has been read; only "F" opens a music string.
-const std::uint8_t* AfterMusicM(AnsiState& a, const std::uint8_t* p, const std::uint8_t*) {
-  const std::uint8_t code = *p++;
-  if (code == 'F') {
-    a.musicState = 2;
-    a.musicLength = 0;
-    return p;
+afterMusicM:
+  // ESC [ ... M has been read; only "F" opens a music string.
+  if (p == end) {
+    state = kAfterMusicM;
+    goto done;
   }
-  a.musicState = 0;
-  a.escState = 0;
-  HandleAsText(a, code);
-  return p;
-}
+  if (*p != 'F') goto text;
+  ++p;
+  a.musicLength = 0;
 
-// musicState 2: collecting a music string until shift-out (or an ESC, which
-// starts a new escape). Nothing is played.
-const std::uint8_t* InMusic(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
+inMusic:
+  // Collected until shift-out, or an ESC, which starts a new escape. Nothing
+  // is played.
   while (p < end && *p != kShiftOut && *p != kEscape) {
     if (a.musicLength < kMusicTextBytes) a.musicText[a.musicLength++] = static_cast<char>(*p);
     ++p;
   }
-  if (p == end) return p;
-  const std::uint8_t code = *p++;
-  a.musicLength = 0;
-  a.musicState = 0;
-  a.escState = 0;
-  if (code == kEscape) HandleAsText(a, code);
-  return p;
-}
-
-void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* end) {
-  while (p < end) {
-    switch (a.escState + a.musicState) {
-      case 0: p = InText(a, p, end); break;
-      case 1: p = AfterEscape(a, p, end); break;
-      case 2: p = InSequence(a, p, end); break;
-      case 3: p = AfterMusicM(a, p, end); break;
-      default: p = InMusic(a, p, end); break;
-    }
+  if (p == end) {
+    state = kInMusic;
+    goto done;
   }
+  if (*p == kShiftOut) ++p;
+  a.musicLength = 0;
+  goto text;
+
+done:
+  settle();
+  writeBack();
 }
 
-// Inside a print every move only recomputes videoOffset; the CRTC is loaded
-// once, here, when the print is done. The viewer keeps the hardware cursor
-// hidden while it draws, so no one can see it lag behind meanwhile, and the
-// cursor after the print is the same.
+#undef SKW_INLINE
+
+// Inside a print every move only recomputes the cursor cell; the CRTC is
+// loaded once, here, when the print is done. The viewer keeps the hardware
+// cursor hidden while it draws, so no one can see it lag behind meanwhile,
+// and the cursor after the print is the same.
 void FinishPrint(AnsiState& a) {
   if (a.trackCursor != 0) LoadCrtcCursor(a);
   MarkChanged(TheAdapter());
 }
 
-
 // Every rendition but 7 (the swap) is attribute AND keep OR set; colours keep
 // everything on the monochrome display.
 void BuildRenditionTable(AnsiState& a) {
-  for (int v = 0; v < kRenditionCodes; ++v) {
+  for (int v = 0; v <= kRenditionCodes; ++v) {
     a.renditionKeep[v] = 0xFF;
     a.renditionSet[v] = 0;
   }

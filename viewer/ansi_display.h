@@ -16,6 +16,20 @@ class TextScreen;
 inline constexpr int kMusicTextBytes = 256;
 // Renditions 0 to 47 act; every higher one changes nothing.
 inline constexpr int kRenditionCodes = 48;
+// Control sequences remembered by their bytes: sets of two, a power of two
+// of them.
+inline constexpr int kKnownSequenceSets = 512;
+inline constexpr int kKnownSequences = 2 * kKnownSequenceSets;
+
+// What a control sequence met before does: ESC [ ... m and ESC [ n C, the
+// bulk of art, each come down to attribute := attribute AND keep OR set and
+// column := column + forward (kept inside the window).
+struct alignas(32) KnownSequence {
+  std::uint64_t low = 0, high = 0;  // its bytes after ESC [, final included, zero-padded to 16
+  std::uint8_t keep = 0xFF, set = 0;
+  std::int16_t forward = 0;
+  std::uint8_t length = 0;  // bytes after ESC [; 0: an empty entry
+};
 
 struct AnsiState {
   // Cursor and window, 1-based and inclusive; the cursor never leaves the
@@ -52,9 +66,15 @@ struct AnsiState {
 
   // ANSI colour n (0 black, 1 red, ... 7 white) -> PC colour number.
   std::int16_t colourMap[8] = {};
-  // Rendition v < 48 other than 7: attribute := attribute AND keep OR set.
-  std::uint8_t renditionKeep[kRenditionCodes] = {};
-  std::uint8_t renditionSet[kRenditionCodes] = {};
+  // Rendition v < 48 other than 7: attribute := attribute AND keep OR set;
+  // the last entry stands for every higher one and changes nothing.
+  std::uint8_t renditionKeep[kRenditionCodes + 1] = {};
+  std::uint8_t renditionSet[kRenditionCodes + 1] = {};
+  // Art repeats its few sequences endlessly: those met before are looked up
+  // by their bytes instead of being parsed again. The parameters, their
+  // count and the accumulator then keep what the last sequence parsed left
+  // there; only a sequence being read needs them.
+  KnownSequence known[kKnownSequences];
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;

@@ -328,5 +328,60 @@ TEST_F(AnsiTest, HostileArtStaysInBoundsAndAnyCutGivesTheSameScreen) {
   }
 }
 
+// Art as drawn: colour changes every few characters, cursor-forward skips,
+// a few other moves and CR LF line ends, long enough to scroll the window
+// many times in one print.
+std::string DrawnArt(std::mt19937& random, std::size_t bytes) {
+  static const char* const kSequences[] = {
+      "\x1b[0m", "\x1b[1;34m", "\x1b[0;31;44m", "\x1b[33;40m", "\x1b[5;36m", "\x1b[7m", "\x1b[1;1;32m",
+      "\x1b[m",  "\x1b[3C",    "\x1b[12C",      "\x1b[C",     "\x1b[0C",   "\x1b[2D", "\x1b[A",
+      "\x1b[K",  "\x1b[s",     "\x1b[u",        "\x1b[;5H",   "\x1b[99;99H", "\x1b[1;2;3;4;5;6;7;8;9;1;37m"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kSequences) - 1);
+  std::uniform_int_distribution<int> roll(0, 9), glyph(0xB0, 0xDF);
+  std::string art;
+  while (art.size() < bytes) {
+    const int r = roll(random);
+    if (r < 4) art += kSequences[pick(random)];
+    else if (r == 4) art += "\r\n";
+    else art += std::string(static_cast<std::size_t>(r), static_cast<char>(glyph(random)));
+  }
+  return art;
+}
+
+// The interpreter remembers the sequences it has met and takes many scrolls
+// in one print without moving video memory each time: one print of a whole
+// stream must leave exactly what the same bytes leave one at a time, on a
+// colour and on a monochrome display, in 25 and in 50 rows.
+TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
+  std::mt19937 random(1995);
+  const struct {
+    bool monochrome;
+    int rows;
+  } displays[] = {{false, 25}, {true, 25}, {false, 50}};
+  for (const auto& display : displays) {
+    SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
+    const std::string art = DrawnArt(random, 200000);
+    const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
+
+    Start(display.monochrome, display.rows);
+    screen.SetCursor(1, 1);
+    AnsiPrint(ansi, art);
+    const std::vector<std::uint8_t> whole(ansi.video, ansi.video + bytes);
+    const AnsiState wholeState = ansi;
+
+    Start(display.monochrome, display.rows);
+    screen.SetCursor(1, 1);
+    for (const char c : art) AnsiPutChar(ansi, static_cast<std::uint8_t>(c));
+    EXPECT_EQ(std::vector<std::uint8_t>(ansi.video, ansi.video + bytes), whole);
+    EXPECT_EQ(ansi.row, wholeState.row);
+    EXPECT_EQ(ansi.column, wholeState.column);
+    EXPECT_EQ(ansi.attribute, wholeState.attribute);
+    EXPECT_EQ(ansi.savedRow, wholeState.savedRow);
+    EXPECT_EQ(ansi.savedColumn, wholeState.savedColumn);
+    EXPECT_EQ(ansi.escState, wholeState.escState);
+    EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
+  }
+}
+
 }  // namespace
 }  // namespace skw
