@@ -32,6 +32,17 @@ volatile sig_atomic_t gModesSaved = 0;
 int gWakeFd = -1;
 volatile sig_atomic_t gResized = 0;
 
+// Who may write to the terminal. A writer raises gWriting before it looks at
+// gGivenBack; the one giving the terminal back raises gGivenBack before it
+// looks at gWriting. So either the writer sees the terminal gone and writes
+// nothing, or the restore waits for its write to finish: the restoring bytes
+// always come last.
+std::atomic<int> gWriting{0};
+std::atomic<int> gGivenBack{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
 double MonotonicMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -46,6 +57,7 @@ void SleepMs(double ms) {
 }
 
 volatile sig_atomic_t gResumed = 0;
+volatile sig_atomic_t gStopAsked = 0;
 
 void Wake() {
   if (gWakeFd >= 0) {
@@ -60,19 +72,58 @@ void OnResize(int) {
   Wake();
 }
 
+// The input thread decides what a continue means: the terminal is taken back
+// only in the foreground.
 void OnContinue(int) {
   gResumed = 1;
-  gResized = 1;
   Wake();
 }
 
+// A stop from outside (kill -TSTP): the input thread gives the terminal back
+// first, then stops the job.
+void OnStop(int) {
+  gStopAsked = 1;
+  Wake();
+}
+
+void SleepBriefly() {
+  timespec ts{0, 1000000};
+  nanosleep(&ts, nullptr);
+}
+
+// Async-signal-safe: the leaving bytes after any write under way, then the
+// modes the terminal had. Only once until the terminal is taken back.
+void GiveBackTerminal() {
+  if (gGivenBack.exchange(1) != 0) return;
+  // Bounded: a writer that crashed mid-write, or a terminal that no longer
+  // drains, must not keep the restore from happening.
+  for (int i = 0; i < 200 && gWriting.load() != 0; ++i) SleepBriefly();
+  for (sig_atomic_t done = 0; done < gLeaveLength;) {
+    const ssize_t n = write(STDOUT_FILENO, gLeaveBytes + done, static_cast<std::size_t>(gLeaveLength - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<sig_atomic_t>(n);
+  }
+  if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+}
+
+bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
 
-// The console's threads leave every signal to the program's own thread.
-void BlockSignalsInThisThread() {
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+// The console's threads leave every signal to the program's own thread, but
+// for the faults their own code could raise: those must be handled where they
+// happen (a blocked fault kills the process without a restore), on a stack
+// of the thread's own, so that even an overflow of its stack restores.
+void PrepareConsoleThread(std::vector<char>& faultStack) {
+  sigset_t others;
+  sigfillset(&others);
+  for (int sig : kFaultSignals) sigdelset(&others, sig);
+  pthread_sigmask(SIG_BLOCK, &others, nullptr);
+  stack_t ss{};
+  ss.ss_sp = faultStack.data();
+  ss.ss_size = faultStack.size();
+  sigaltstack(&ss, nullptr);
 }
 
 }  // namespace
@@ -197,11 +248,19 @@ bool TerminalConsole::Enter(std::string& reason) {
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = OnContinue;
   sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = OnStop;
+  sigaction(SIGTSTP, &sa, nullptr);
   UpdateLeaveSequence(25);
 
   running_ = true;
-  input_ = std::thread([this] { InputLoop(); });
-  render_ = std::thread([this] { RenderLoop(); });
+  input_ = std::thread([this] {
+    PrepareConsoleThread(inputFaultStack_);
+    InputLoop();
+  });
+  render_ = std::thread([this] {
+    PrepareConsoleThread(renderFaultStack_);
+    RenderLoop();
+  });
   return true;
 }
 
@@ -210,8 +269,8 @@ void TerminalConsole::Leave() {
   entered_ = false;
   signal(SIGWINCH, SIG_DFL);
   signal(SIGCONT, SIG_DFL);
-  Send(std::string(gLeaveBytes, static_cast<std::size_t>(gLeaveLength)));
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+  signal(SIGTSTP, SIG_DFL);
+  GiveBackTerminal();
   gModesSaved = 0;
 }
 
@@ -236,15 +295,51 @@ void TerminalConsole::Finish(int) {
 }
 
 void TerminalConsole::ChildEnded() {
-  // The child may have touched the terminal's modes: ours again.
+  // The child may have touched the terminal's modes, or written to it (a
+  // crash report, say): our modes again, and the whole screen drawn anew.
+  if (gGivenBack.load() != 0) return;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+  gResized = 1;
+  Wake();
 }
 
-void TerminalConsole::EmergencyRestore() {
-  if (gLeaveLength > 0) {
-    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, gLeaveBytes, static_cast<std::size_t>(gLeaveLength));
+void TerminalConsole::EmergencyRestore() { GiveBackTerminal(); }
+
+void TerminalConsole::Suspend() {
+  GiveBackTerminal();
+  gResumed = 0;
+  // Stops the whole job, the viewer included, as the terminal's own Ctrl-Z
+  // does; our handler must not catch our own stop.
+  signal(SIGTSTP, SIG_DFL);
+  kill(0, SIGTSTP);
+  // Stopped by now, and continued when this wait ends; or not stopped at all,
+  // where no shell could continue us (an orphaned job): then the terminal is
+  // taken back after the wait.
+  pollfd wake{wakePipe_[0], POLLIN, 0};
+  for (int i = 0; i < 20 && !gResumed && running_; ++i) poll(&wake, 1, 10);
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+  Resume();
+}
+
+void TerminalConsole::Resume() {
+  gResumed = 0;
+  if (!InForeground()) {
+    // Continued in the background (bg): the terminal is the shell's. The job
+    // stops again, as any program that wants its terminal does, until fg.
+    GiveBackTerminal();
+    kill(0, SIGTTOU);
+    return;
   }
-  if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
+  // Our modes, the keypad, the hidden cursor and the whole screen again.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+  gGivenBack.store(0);
+  gResized = 1;
+  TheAdapter().presentRequest.fetch_add(1);
+  FutexWakeAll(TheAdapter().presentRequest);
 }
 
 void TerminalConsole::UpdateLeaveSequence(int screenRows) {
@@ -262,40 +357,56 @@ void TerminalConsole::UpdateLeaveSequence(int screenRows) {
 }
 
 void TerminalConsole::Send(const std::string& bytes) {
+  gWriting.store(1);
+  // Given back (suspended, or a signal is ending us): nothing may follow the
+  // restoring bytes.
+  if (gGivenBack.load() != 0) {
+    gWriting.store(0);
+    return;
+  }
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t n = write(STDOUT_FILENO, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; the input side notices the hang-up
+    if (n <= 0) break;  // the terminal is gone; the input side notices the hang-up
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  gWriting.store(0);
 }
 
 void TerminalConsole::InputLoop() {
-  BlockSignalsInThisThread();
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
   char bytes[256];
   while (running_) {
     const double deadline = decoder_.Deadline();
     const int timeout = deadline < 0 ? -1 : std::max(0, static_cast<int>(deadline - MonotonicMs()) + 1);
+    // While the terminal is given back, its input is the shell's.
+    fds[0].fd = gGivenBack.load() == 0 ? STDIN_FILENO : -1;
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) {
       while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
       }
-      if (gResumed) {
-        // Back in the foreground: our modes again, and a full redraw.
-        gResumed = 0;
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
+      if (gStopAsked) {
+        gStopAsked = 0;
+        Suspend();
       }
+      if (gResumed) Resume();
       if (gResized) {
         TheAdapter().presentRequest.fetch_add(1);
         FutexWakeAll(TheAdapter().presentRequest);
       }
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+      if (n < 0 && errno == EIO && tcgetpgrp(STDIN_FILENO) > 0 && !InForeground()) {
+        // Not a hang-up: another job has the terminal. Give it back and
+        // stop, as a program reading from the background does.
+        GiveBackTerminal();
+        kill(0, SIGTTIN);
+        continue;
+      }
       if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
         // The terminal hung up: end as a hang-up ends a program.
         kill(getpid(), SIGHUP);
@@ -311,9 +422,8 @@ void TerminalConsole::InputLoop() {
       }
       if (key == "\x1a") {
         // Ctrl-Z suspends the job as in a shell: the terminal is given back
-        // first, and taken again when the job continues.
-        EmergencyRestore();
-        kill(0, SIGTSTP);
+        // first, and taken again when the job continues in the foreground.
+        Suspend();
         continue;
       }
       PushKey(key);
@@ -322,7 +432,6 @@ void TerminalConsole::InputLoop() {
 }
 
 void TerminalConsole::RenderLoop() {
-  BlockSignalsInThisThread();
   Adapter& a = TheAdapter();
   double lastFlush = -kFrameMs;
   while (running_) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/cell_writer.h"
 #include "console/key_decoder.h"
@@ -51,6 +52,11 @@ class TerminalConsole final : public TerminalClient {
   bool Enter(std::string& reason);
   void Leave();
   void Stop();
+  // Ctrl-Z or a stop from outside: the terminal back to the shell, the job
+  // stopped; Resume takes the terminal again once the job is in the
+  // foreground.
+  void Suspend();
+  void Resume();
   void InputLoop();
   void RenderLoop();
   void Render();
@@ -73,6 +79,8 @@ class TerminalConsole final : public TerminalClient {
   bool lastBlinkOn_ = true;
   std::atomic<bool> running_{false};
   std::thread input_, render_;
+  std::vector<char> inputFaultStack_ = std::vector<char>(64 * 1024);
+  std::vector<char> renderFaultStack_ = std::vector<char>(64 * 1024);
   int wakePipe_[2] = {-1, -1};
 };
 

@@ -5,6 +5,7 @@
 //   child   writes on the shared screen, waits for one key, shows it, ends
 //   glyphs  shows all 256 characters and 16 x 8 colours, waits for Enter
 //   fail    loads a screen image that does not exist
+//   overflow shows a line, waits for a key, then overflows its stack
 #include <string>
 
 #include "platform/dos.h"
@@ -57,6 +58,14 @@ void ShowGlyphs(skw::TextScreen& screen) {
   }
 }
 
+// Deep enough to overflow any stack: each call keeps a page of its own.
+int Overflow(int depth) {
+  volatile char page[4096];
+  page[0] = static_cast<char>(depth);
+  if (depth == -1) return 0;  // never: the depth only grows
+  return Overflow(depth + 1) + page[0];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +93,11 @@ int main(int argc, char** argv) {
   } else if (mode == "fail") {
     screen.SetCursor(5, 1);
     skw::LoadScreenImage("MISSING.SCN");
+  } else if (mode == "overflow") {
+    screen.SetCursor(1, 1);
+    screen.PrintText("about to overflow");
+    NextKey(screen);
+    Overflow(0);
   }
   skw::EndPc(0);
 }
