@@ -195,29 +195,27 @@ alignas(16) constexpr std::uint8_t kPrefix[64] = {
 constexpr int kMarkedBytes = 64;
 constexpr int kMarkedReach = kMarkedBytes - 16;
 
-// What each of 64 bytes is, one bit per byte: a text control (7 to 13 but
-// 11, and ESC), an ESC, and a byte that is no parameter byte (the final
+// What each of 64 bytes is, one bit per byte: a byte below 32 (every text
+// control is one; the few others are glyphs that art hardly uses, taken one
+// at a time), an ESC, and a byte that is no parameter byte (the final
 // character of a sequence). With these the interpreter finds where a run of
 // glyphs or a sequence ends by a shift and a count of zeros, instead of
 // looking at each byte in turn.
 struct Marks {
-  std::uint64_t controls = 0, escapes = 0, finals = 0;
+  std::uint64_t low = 0, escapes = 0, finals = 0;
 };
 
 inline Marks MarkBytes(const std::uint8_t* at) {
   Marks marks;
   for (int block = 0; block < kMarkedBytes / 16; ++block) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * block));
-    const __m128i fromBell = _mm_sub_epi8(bytes, _mm_set1_epi8(7));
-    const __m128i bellToReturn = _mm_cmpeq_epi8(_mm_min_epu8(fromBell, _mm_set1_epi8(6)), fromBell);
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes);
     const __m128i escapes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape));
-    const __m128i controls =
-        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(11)), bellToReturn), escapes);
     const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     const __m128i parameters = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits),
                                             _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
     const int shift = 16 * block;
-    marks.controls |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(controls))) << shift;
+    marks.low |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(low))) << shift;
     marks.escapes |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(escapes))) << shift;
     marks.finals |= static_cast<std::uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(parameters)) & 0xFFFF)
                     << shift;
@@ -244,8 +242,9 @@ inline void StoreCells(std::uint8_t* cell, const std::uint8_t* glyphs, int n, __
                                       _mm_andnot_si128(takeHigh, oldHigh)));
 }
 
-// A control sequence's bytes after ESC [, its final character included,
-// zero-padded to 16: the name it is remembered by.
+// A control sequence's bytes after the ESC, from "[" to the final
+// character, zero-padded to 16: the name it is remembered by. The bytes tell
+// the length too, as only the final is no parameter byte.
 struct SequenceKey {
   std::uint64_t low = 0, high = 0;
   int length = 0;
@@ -261,12 +260,12 @@ inline SequenceKey KeyOf(const std::uint8_t* at, int length) {
 // The set of two entries a sequence may be remembered in.
 inline KnownSequence* KnownSet(AnsiState& a, const SequenceKey& key) {
   constexpr int kSetBits = std::countr_zero(static_cast<unsigned>(kKnownSequenceSets));
-  const std::uint64_t h = ((key.low ^ key.high) + static_cast<std::uint64_t>(key.length)) * 0x9E3779B97F4A7C15ull;
+  const std::uint64_t h = (key.low ^ key.high) * 0x9E3779B97F4A7C15ull;
   return &a.known[2 * static_cast<unsigned>(h >> (64 - kSetBits))];
 }
 
 inline bool Matches(const KnownSequence& known, const SequenceKey& key) {
-  return known.length == key.length && known.low == key.low && known.high == key.high;
+  return known.low == key.low && known.high == key.high;
 }
 #endif
 
@@ -376,7 +375,7 @@ void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
     const std::size_t keptBytes = windowBytes - rowBytes;
     if (buffered) {
       window += rowBytes;
-      if (window + windowBytes > gScrollBuffer + kScrollBufferBytes) {
+      if (__builtin_expect(window + windowBytes > gScrollBuffer + kScrollBufferBytes, 0)) {
         std::memmove(gScrollBuffer, window, keptBytes);
         window = gScrollBuffer;
       }
@@ -388,6 +387,16 @@ void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
       std::memcpy(gScrollBuffer, window + rowBytes, keptBytes);
       useBuffer();
     }
+#if defined(__SSE2__)
+    if (rowBytes == 160) {
+      // The usual 80 columns: ten stores.
+      const __m128i blanks = _mm_set1_epi16(static_cast<short>(' ' | attribute << 8));
+      __m128i* const row = reinterpret_cast<__m128i*>(window + keptBytes);
+#pragma GCC unroll 10
+      for (int i = 0; i < 10; ++i) _mm_storeu_si128(row + i, blanks);
+      return;
+    }
+#endif
     Blank(window + keptBytes, rowBytes / 2, attribute);
   };
   // The next row, scrolling at the bottom.
@@ -420,7 +429,9 @@ void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
   auto mark = [&](const std::uint8_t* at) SKW_INLINE {
     markBase = at;
     marked = at;
-    if (end - at < kMarkedBytes) {
+    // 16 more than the marks cover, for the bytes of a sequence found at
+    // their reach.
+    if (end - at < kMarkedBytes + 16) {
       std::memset(padded, '\r', sizeof padded);
       std::memcpy(padded, at, static_cast<std::size_t>(end - at));
       marked = padded;
@@ -460,7 +471,7 @@ text:
 #if defined(__SSE2__)
     const int at = markIndex();
     // Up to 16 glyphs at a time: bit 16 stands in for a control there.
-    const int glyphs = std::countr_zero((marks.controls >> at) | (1ull << 16));
+    const int glyphs = std::countr_zero((marks.low >> at) | (1ull << 16));
     if (glyphs > 0) {
       // A branch, not a select: the run's length is then known before the
       // room on the row is, and the input goes on without waiting for it.
@@ -492,41 +503,36 @@ text:
       }
       continue;
     }
-    // *p is a text control. Art has an escape every few characters and ends
-    // every line in CR LF: those first.
+    // *p is below 32: a text control, or now and then a glyph. Art has an
+    // escape every few characters: that first.
 #if defined(__SSE2__)
     if ((marks.escapes >> at) & 1) {
       // Most sequences of art were met before: looked up here by their
-      // bytes, without leaving the loop. Their length comes from the marks,
-      // not from the entry, so that the input need not wait for the lookup.
-      if (end - p > 2 && p[1] == '[') {
-        p += 2;
-        const int after = markIndex();
-        const int length = std::countr_zero((marks.finals >> after) | (1ull << kMarkedReach)) + 1;
-        if (length <= 16 && length <= end - p) {
-          const SequenceKey key = KeyOf(marked + after, length);
-          KnownSequence* const set = KnownSet(a, key);
-          const KnownSequence* const known =
-              Matches(set[0], key) ? &set[0] : Matches(set[1], key) ? &set[1] : nullptr;
-          if (known) {
-            p += length;
-            a.finalChar = p[-1];
-            attribute = (attribute & known->keep) | known->set;
-            attributes = _mm_set1_epi8(static_cast<char>(attribute));
-            cell = std::min(cell + 2 * known->forward, rowEnd - 2);
-            continue;
-          }
-          // Parsed byte by byte, and remembered when it is of a kind to
-          // remember.
+      // bytes, "[" included, without leaving the loop. Their length comes
+      // from the marks, not from the entry, so that the input need not wait
+      // for the lookup. The bytes after the ESC are in the marks' bytes
+      // (CR past the end), up to the reach and 16 beyond.
+      const int length = std::countr_zero((marks.finals >> (at + 2)) | (1ull << kMarkedReach)) + 2;
+      if (length <= 16 && length < end - p) {
+        const SequenceKey key = KeyOf(marked + at + 1, length);
+        KnownSequence* const set = KnownSet(a, key);
+        const KnownSequence* const known =
+            Matches(set[0], key) ? &set[0] : Matches(set[1], key) ? &set[1] : nullptr;
+        if (known) {
+          p += 1 + length;
+          a.finalChar = p[-1];
+          attribute = (attribute & known->keep) | known->set;
+          attributes = _mm_set1_epi8(static_cast<char>(attribute));
+          cell = std::min(cell + 2 * known->forward, rowEnd - 2);
+          continue;
+        }
+        // Parsed byte by byte, and remembered when it is of a kind to
+        // remember.
+        if (marked[at + 1] == '[') {
           learning = set;
           learnedKey = key;
-          sequenceStart = p;
+          sequenceStart = p + 1;
         }
-        accumulator = 0;
-        seen = 0;
-        count = 0;
-        std::memcpy(a.params, kFreshParams, sizeof a.params);
-        goto inSequence;
       }
 #else
     if (*p == kEscape) {
@@ -564,8 +570,17 @@ text:
         writeBack();
         PlayTone(3140, 1.25);
         break;
-      case TextAction::Escape:
       case TextAction::Write:
+        // A glyph below 32, which ends a run of the marks but shows.
+        cell[0] = p[-1];
+        cell[1] = static_cast<std::uint8_t>(attribute);
+        cell += 2;
+        if (cell == rowEnd) {
+          column = left;
+          lineFeed();
+        }
+        break;
+      case TextAction::Escape:
         // Taken above.
         break;
     }
@@ -603,6 +618,9 @@ inSequence:
       // The sequence is abandoned and the digit shows.
       a.finalChar = code;
       --p;
+#if defined(__SSE2__)
+      learning = nullptr;
+#endif
       goto text;
     }
     // A separator stores, when digits came before it and fewer than ten are
@@ -641,7 +659,7 @@ inSequence:
       if (learning && !swaps && p - sequenceStart == learnedKey.length) {
         learning[1] = learning[0];
         learning[0] = {learnedKey.low, learnedKey.high, static_cast<std::uint8_t>(keep),
-                       static_cast<std::uint8_t>(set), 0, static_cast<std::uint8_t>(learnedKey.length)};
+                       static_cast<std::uint8_t>(set), 0};
       }
 #endif
       break;
@@ -654,8 +672,7 @@ inSequence:
 #if defined(__SSE2__)
       if (learning && p - sequenceStart == learnedKey.length) {
         learning[1] = learning[0];
-        learning[0] = {learnedKey.low, learnedKey.high, 0xFF, 0, static_cast<std::int16_t>(forward),
-                       static_cast<std::uint8_t>(learnedKey.length)};
+        learning[0] = {learnedKey.low, learnedKey.high, 0xFF, 0, static_cast<std::int16_t>(forward)};
       }
 #endif
       break;

@@ -25,10 +25,11 @@ inline constexpr int kKnownSequences = 2 * kKnownSequenceSets;
 // bulk of art, each come down to attribute := attribute AND keep OR set and
 // column := column + forward (kept inside the window).
 struct alignas(32) KnownSequence {
-  std::uint64_t low = 0, high = 0;  // its bytes after ESC [, final included, zero-padded to 16
+  // Its bytes after the ESC, from "[" to the final character, zero-padded to
+  // 16. No sequence's bytes are all ones: that marks an empty entry.
+  std::uint64_t low = ~0ull, high = ~0ull;
   std::uint8_t keep = 0xFF, set = 0;
   std::int16_t forward = 0;
-  std::uint8_t length = 0;  // bytes after ESC [; 0: an empty entry
 };
 
 struct AnsiState {
