@@ -119,7 +119,7 @@ void PrepareConsoleThread(std::vector<char>& faultStack) {
   sigset_t others;
   sigfillset(&others);
   for (int sig : kFaultSignals) sigdelset(&others, sig);
-  pthread_sigmask(SIG_BLOCK, &others, nullptr);
+  pthread_sigmask(SIG_SETMASK, &others, nullptr);
   stack_t ss{};
   ss.ss_sp = faultStack.data();
   ss.ss_size = faultStack.size();

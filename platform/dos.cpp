@@ -236,6 +236,8 @@ bool TextInput::Fill() {
     start_ = 0;
   }
   const std::size_t n = std::fread(buffer_ + end_, 1, kInputBuffer - end_, file_);
+  // A file that cannot be read is no short file: DOS stops with the error.
+  if (n == 0 && std::ferror(file_)) Fail(DosErrorFromErrno(errno));
   if (n == 0) {
     eof_ = true;
     return false;

@@ -27,9 +27,13 @@ char gWorkFilePaths[kMaxWorkFiles][4096];
 int gWorkFileCount = 0;
 char gWorkDirPath[4096];
 volatile sig_atomic_t gChildPid = 0;
+char gScratchPath[4096];
+volatile sig_atomic_t gScratchNoted = 0;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// The ones that come from outside, and so can be held back for a moment.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 [[noreturn]] void Refuse(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(), message.c_str());
@@ -39,6 +43,7 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
 void RemoveWorkFilesFromHandler() {
   for (int i = 0; i < gWorkFileCount; ++i) unlink(gWorkFilePaths[i]);
   if (gWorkDirPath[0]) rmdir(gWorkDirPath);
+  if (gScratchNoted) unlink(gScratchPath);
 }
 
 void OnFatalSignal(int sig) {
@@ -125,6 +130,13 @@ void StartPc(int argc, char** argv, const PcSetup& setup) {
     SetDosFolder(DosFolder::Magazine, ProgramFolder());
     PlaceDosNames(DosFolder::Magazine, setup.magazineNames);
   }
+  // A signal that came between the making of the working directory (or the
+  // switch to raw mode) and the handlers that undo it would leave it behind:
+  // until the handlers are in place, the ending signals wait.
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int sig : kEndingSignals) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, &previous);
   if (setup.privateWorkDir) MakeWorkDir(setup);
 
   gConsole = MakeConsole(kind, owner);
@@ -133,6 +145,7 @@ void StartPc(int argc, char** argv, const PcSetup& setup) {
     std::exit(1);
   }
   InstallSignalHandlers();
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void EndPc(int status) {
@@ -179,5 +192,13 @@ std::string TimeOfDay() {
 }
 
 void SetChildProcess(int pid) { gChildPid = pid; }
+
+void NoteScratchFile(const std::string& path) {
+  // The handler reads the path only while it is noted and whole.
+  gScratchNoted = 0;
+  if (path.empty() || path.size() >= sizeof gScratchPath) return;
+  std::memcpy(gScratchPath, path.c_str(), path.size() + 1);
+  gScratchNoted = 1;
+}
 
 }  // namespace skw

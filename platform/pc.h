@@ -52,4 +52,9 @@ std::string TimeOfDay();
 // Called by RunCommand around a child program.
 void SetChildProcess(int pid);
 
+// A file of the reader's that exists only while it is being written (the
+// temporary of an application file): should a signal end the program before
+// the file takes its real name, the handler removes it too. "" forgets it.
+void NoteScratchFile(const std::string& path);
+
 }  // namespace skw

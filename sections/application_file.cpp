@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/dos_path.h"
+#include "platform/pc.h"
 
 namespace skw {
 namespace {
@@ -75,15 +76,26 @@ int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCa
 
   std::string temporary;
   int fd = -1;
+  // Noted before the open, so that a signal ending the program at any
+  // moment after it removes the file.
   for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
     temporary = TemporaryName(dirPrefix);
+    NoteScratchFile(temporary);
     fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && errno != EEXIST) return errno;
+    if (fd < 0 && errno != EEXIST) {
+      const int error = errno;
+      NoteScratchFile("");
+      return error;
+    }
   }
-  if (fd < 0) return EEXIST;
+  if (fd < 0) {
+    NoteScratchFile("");
+    return EEXIST;
+  }
 
   auto discard = [&](int error) {
     calls.unlink(temporary.c_str());
+    NoteScratchFile("");
     return error;
   };
   if (!WriteAll(calls, fd, bytes)) {
@@ -102,6 +114,7 @@ int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCa
   // rename replaces whatever holds the name, a symbolic link included,
   // without following it.
   if (calls.rename(temporary.c_str(), path.c_str()) != 0) return discard(errno);
+  NoteScratchFile("");
   return 0;
 }
 

@@ -14,3 +14,13 @@ gtest_discover_tests(terminal_restore_tests PROPERTIES TIMEOUT 120)
 
 # Ctrl-Z, bg and fg under a shell with job control, in tmux.
 add_test(NAME tmux_job_control COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux/job_control.sh ${SKW_MAGAZINE_DIR}/SKW3)
+
+add_executable(readers_tests ${CMAKE_CURRENT_LIST_DIR}/hardening/readers_test.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/hardening/magazine_runs.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/hardening/pty_session.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/support/run.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/support/screen_file.cpp)
+target_link_libraries(readers_tests PRIVATE GTest::gtest_main PkgConfig::HARDENING_VTERM)
+target_compile_definitions(readers_tests PRIVATE SKW_MAGAZINE_DIR="${SKW_MAGAZINE_DIR}")
+add_dependencies(readers_tests SKW3 SKWTYPE skw_archives)
+gtest_discover_tests(readers_tests PROPERTIES TIMEOUT 120)
