@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -275,6 +277,32 @@ TEST_F(ApplicationFormTest, LeavesNoFileAndSaysWhyWhenTheFileCannotBeWritten) {
     EXPECT_EQ(ScreenText(13, 20, 41), c.message);
     EXPECT_EQ(ScreenAttr(13, 20), 0x7F);
     EXPECT_EQ(ScreenAttr(13, 60), 0x7F);
+  }
+}
+
+// A signal that ends the program while the application is being written
+// (here at its first write) takes the temporary with it; the earlier
+// application stays whole.
+TEST_F(ApplicationFormTest, ASignalMidwayLeavesNoTemporaryAndTheEarlierFile) {
+  const std::string earlier = Quoted({"an earlier application"});
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(sig));
+    WriteBytes(InReader("AB-ART.APP"), earlier);
+    static int gSignal;
+    gSignal = sig;
+    FileCalls calls = HostFileCalls();
+    calls.write = [](int, const void*, size_t) -> ssize_t {
+      raise(gSignal);
+      return -1;
+    };
+    EXPECT_EXIT(
+        {
+          TypeWhenAsked(Chars("AB\r"));
+          SaveApplication(screen, "-ART.APP", {"new", "answers"}, calls);
+        },
+        testing::KilledBySignal(sig), "");
+    EXPECT_EQ(Entries(current_), std::vector<std::string>{"AB-ART.APP"});
+    EXPECT_EQ(ReadBytes(InReader("AB-ART.APP")), earlier);
   }
 }
 
