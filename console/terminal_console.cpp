@@ -120,7 +120,11 @@ void PrepareConsoleThread(std::vector<char>& faultStack) {
   sigfillset(&others);
   for (int sig : kFaultSignals) sigdelset(&others, sig);
   pthread_sigmask(SIG_SETMASK, &others, nullptr);
+  // A stack the thread has already (a sanitizer's) serves as well, and is
+  // its owner's to free when the thread ends.
   stack_t ss{};
+  if (sigaltstack(nullptr, &ss) == 0 && !(ss.ss_flags & SS_DISABLE)) return;
+  ss.ss_flags = 0;
   ss.ss_sp = faultStack.data();
   ss.ss_size = faultStack.size();
   sigaltstack(&ss, nullptr);
