@@ -210,6 +210,27 @@ TEST_F(TerminalRestore, TheMagazineGoesOnWhenItsViewerIsKilled) {
   }
 }
 
+// A child that leaves the terminal in other modes and writes on it: the
+// parent's modes come back, and its screen is drawn anew over the junk.
+TEST_F(TerminalRestore, TheParentsModesAndScreenComeBackAfterAChild) {
+  auto session = Start(kProbe, {"meddler"});
+  ASSERT_TRUE(session->WaitFor("before the meddling child", 10)) << session->Screen();
+  termios raw{};
+  ASSERT_TRUE(session->Modes(raw));
+  ASSERT_TRUE(session->WaitFor("after the meddling child", 10)) << session->Screen();
+  session->Pump(300);
+  termios now{};
+  ASSERT_TRUE(session->Modes(now));
+  EXPECT_TRUE(SameModes(raw, now)) << "before: " << ShowModes(raw) << "\nafter:  " << ShowModes(now);
+  EXPECT_EQ(session->Screen().find("JUNK FROM THE CHILD"), std::string::npos) << session->Screen();
+  EXPECT_NE(session->Screen().find("before the meddling child"), std::string::npos) << session->Screen();
+  EXPECT_FALSE(session->CursorVisible());
+  session->Type("x");
+  ASSERT_TRUE(session->WaitForEnd(10));
+  EXPECT_TRUE(session->Exited(0)) << session->HowItEnded();
+  ExpectGivenBack(*session);
+}
+
 // Started as its own session there is no shell to continue a stopped job:
 // Ctrl-Z gives the terminal back and takes it again, and the magazine goes on.
 TEST_F(TerminalRestore, CtrlZWithoutAShellStopsNothing) {

@@ -6,6 +6,12 @@
 //   glyphs  shows all 256 characters and 16 x 8 colours, waits for Enter
 //   fail    loads a screen image that does not exist
 //   overflow shows a line, waits for a key, then overflows its stack
+//   meddler runs "PROBE meddle", which leaves the terminal in the shell's
+//           modes and writes on it behind the console's back; then waits
+//           for a key
+#include <termios.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/dos.h"
@@ -93,6 +99,21 @@ int main(int argc, char** argv) {
   } else if (mode == "fail") {
     screen.SetCursor(5, 1);
     skw::LoadScreenImage("MISSING.SCN");
+  } else if (mode == "meddler") {
+    screen.SetCursor(1, 1);
+    screen.PrintText("before the meddling child");
+    skw::RunCommand("PROBE meddle");
+    screen.SetCursor(2, 1);
+    screen.PrintText("after the meddling child");
+    NextKey(screen);
+  } else if (mode == "meddle") {
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    modes.c_lflag |= ICANON | ECHO | ISIG;
+    modes.c_oflag |= OPOST;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    const char junk[] = "\x1b[2J\x1b[HJUNK FROM THE CHILD\r\n";
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, junk, sizeof junk - 1);
   } else if (mode == "overflow") {
     screen.SetCursor(1, 1);
     screen.PrintText("about to overflow");
