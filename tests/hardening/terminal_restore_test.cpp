@@ -30,10 +30,11 @@ const std::string kFarewellLine = "and leave the node light on.";
 
 class TerminalRestore : public testing::Test {
  protected:
-  std::unique_ptr<PtySession> Start(const std::string& program, std::vector<std::string> args = {}) {
+  std::unique_ptr<PtySession> Start(const std::string& program, std::vector<std::string> args = {},
+                                    std::string cwd = "") {
     PtyOptions options;
     options.args = std::move(args);
-    options.cwd = reader_.path();
+    options.cwd = cwd.empty() ? reader_.path() : cwd;
     options.env = {{"TERM", "xterm-256color"}, {"TMPDIR", tmp_.path()}, {"SKW_DRIVE_C", drive_.path()},
                    {"SKW_CONSOLE", "terminal"}};
     return std::make_unique<PtySession>(program, options);
@@ -213,7 +214,8 @@ TEST_F(TerminalRestore, TheMagazineGoesOnWhenItsViewerIsKilled) {
 // A child that leaves the terminal in other modes and writes on it: the
 // parent's modes come back, and its screen is drawn anew over the junk.
 TEST_F(TerminalRestore, TheParentsModesAndScreenComeBackAfterAChild) {
-  auto session = Start(kProbe, {"meddler"});
+  // PROBE finds itself as the child in its own directory.
+  auto session = Start(kProbe, {"meddler"}, fs::path(kProbe).parent_path().string());
   ASSERT_TRUE(session->WaitFor("before the meddling child", 10)) << session->Screen();
   termios raw{};
   ASSERT_TRUE(session->Modes(raw));
@@ -224,6 +226,7 @@ TEST_F(TerminalRestore, TheParentsModesAndScreenComeBackAfterAChild) {
   EXPECT_TRUE(SameModes(raw, now)) << "before: " << ShowModes(raw) << "\nafter:  " << ShowModes(now);
   EXPECT_EQ(session->Screen().find("JUNK FROM THE CHILD"), std::string::npos) << session->Screen();
   EXPECT_NE(session->Screen().find("before the meddling child"), std::string::npos) << session->Screen();
+  EXPECT_EQ(session->Screen().find("Bad command"), std::string::npos) << "no child ran";
   EXPECT_FALSE(session->CursorVisible());
   session->Type("x");
   ASSERT_TRUE(session->WaitForEnd(10));
