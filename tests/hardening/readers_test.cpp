@@ -231,6 +231,50 @@ TEST_F(Readers, EachFaultOfTheMagazineEndsWithAClearMessage) {
   }
 }
 
+// The artist form from the start, every field answered, the abbreviation AB.
+std::string ToSavedArtistForm() {
+  return "<Enter><Enter>" + Times("<Down>", 6) + "<Enter><Enter>" + Times("x<Enter>", 7) +
+         "n<Enter>g<Enter>p<Enter>w<Enter>AB<Enter>";
+}
+
+// An application that cannot be saved says why in its box, waits for a key
+// and goes back to the submenu, as a saved one does; a link planted at its
+// name is replaced, never written through.
+TEST_F(Readers, TheApplicationFileIsWrittenWholeOrNotAtAll) {
+  const std::string reader = reader_.path();
+  const auto readOnly = [reader] { return MountReadOnly(reader) && access(reader.c_str(), W_OK) != 0; };
+  {
+    SCOPED_TRACE("a read-only directory: the message");
+    const HeadlessRun run = Run(3, ToSavedArtistForm());
+    const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run, readOnly));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 99) GTEST_SKIP() << "no read-only directory can be made here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    EXPECT_EQ(ScreenFile(run.screenFile).Text(13, 20, 41), "Could not save the application: read-only");
+  }
+  {
+    SCOPED_TRACE("a read-only directory: a key, then the submenu");
+    const HeadlessRun run = Run(3, ToSavedArtistForm() + " ");
+    const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run, readOnly));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    EXPECT_NE(ScreenFile(run.screenFile).Dump().find("Apply as Artist"), std::string::npos);
+  }
+  EXPECT_TRUE(fs::is_empty(reader_.path()));
+  {
+    SCOPED_TRACE("a link planted at the name");
+    const std::string outside = scratch_.File("outside");
+    WriteFile(outside, "not an application");
+    fs::create_symlink(outside, reader_.File("AB-ART.APP"));
+    const HeadlessRun run = Run(4, ToSavedArtistForm());
+    const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    EXPECT_EQ(ReadFile(outside), "not an application");
+    EXPECT_FALSE(fs::is_symlink(reader_.File("AB-ART.APP")));
+    EXPECT_EQ(ReadFile(reader_.File("AB-ART.APP")).substr(0, 5), "\"x\"\r\n");
+    EXPECT_EQ(Names(reader_.path()), std::vector<std::string>{"AB-ART.APP"});
+  }
+  EXPECT_TRUE(fs::is_empty(tmp_.path()));
+}
+
 // Without a terminal to draw on, the magazine says so and ends at once.
 TEST_F(Readers, NoTerminalGivesAClearMessage) {
   const struct {
