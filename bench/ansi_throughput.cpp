@@ -4,6 +4,7 @@
 // only stores each byte into an 80 x 25 cell array, one byte at a time (the
 // memory-bound limit of any interpreter that looks at every byte).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <vterm.h>
 
 #include <cstdio>
@@ -187,26 +188,32 @@ BENCHMARK(BM_PlainCellStore)->Apply(Sizes);
 // interpreter against libvterm and against the plain loop, per stream.
 class GoalReporter : public benchmark::ConsoleReporter {
  public:
+  using ConsoleReporter::ConsoleReporter;
+
+  // With repetitions the median of each counts, else the one run.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      const std::size_t slash = name.find('/');
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string name = run.run_name.function_name;
+      const std::string stream = run.run_name.args;
       const auto rate = run.counters.find("bytes_per_second");
-      if (slash == std::string::npos || rate == run.counters.end()) continue;
-      rates_[name.substr(slash + 1)][name.substr(0, slash)] = rate->second.value / 1e6;
+      if (rate == run.counters.end()) continue;
+      auto& slot = rates_[stream][name];
+      if (median || !slot.second) slot = {rate->second.value / 1e6, median};
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    bool allMet = true;
+    bool allMet = true, compared = false;
     std::printf("\nGoals (MB/s; interpreter >= 10 x libvterm and >= 0.75 x the plain loop):\n");
     for (const auto& [stream, rates] : rates_) {
       const auto find = [&rates](const char* name) {
         const auto it = rates.find(name);
-        return it == rates.end() ? 0.0 : it->second;
+        return it == rates.end() ? 0.0 : it->second.first;
       };
       const double vterm = find("BM_Libvterm"), plain = find("BM_PlainCellStore");
       if (vterm <= 0 || plain <= 0) continue;
@@ -215,16 +222,21 @@ class GoalReporter : public benchmark::ConsoleReporter {
         if (rate <= 0) continue;
         const bool met = rate >= 10 * vterm && rate >= 0.75 * plain;
         allMet = allMet && met;
+        compared = true;
         std::printf("  %-20s %-30s %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
                     interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain,
                     met ? "met" : "MISSED");
       }
     }
-    std::printf("%s\n", allMet ? "All throughput goals met." : "Some throughput goal missed.");
+    if (!compared)
+      std::printf("  (run the interpreter, libvterm and the plain loop on the same stream to compare)\n");
+    else
+      std::printf("%s\n", allMet ? "All throughput goals met." : "Some throughput goal missed.");
   }
 
  private:
-  std::map<std::string, std::map<std::string, double>> rates_;
+  // stream -> benchmark -> (MB/s, from a median)
+  std::map<std::string, std::map<std::string, std::pair<double, bool>>> rates_;
 };
 
 }  // namespace
@@ -234,7 +246,8 @@ int main(int argc, char** argv) {
   if (skw::CreateAdapter() < 0) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  GoalReporter reporter;
+  GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                              : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -64,10 +64,16 @@ class TextInput {
   // Reads the next line into `line` (reusing its storage). Reading at the end
   // of the file ends the program with "Input past end of file".
   void ReadLine(std::string& line);
+  // Reads lines until one equal to `line` has been read, and returns true;
+  // false when the file ends first, every line read. The same as ReadLine
+  // and a comparison of each line, but a line is looked at only where the
+  // first byte of `line` starts one, and none is copied.
+  bool SkipPastLine(std::string_view line);
 
  private:
-  bool Fill();
-  std::FILE* file_;
+  // More bytes into the buffer; with findEnd, cut at a Ctrl-Z.
+  bool Fill(bool findEnd = true);
+  int fd_ = -1;
   char* buffer_;
   std::size_t start_ = 0, end_ = 0;
   bool eof_ = false;

@@ -78,9 +78,8 @@ int LoadArticle(ProgramState& state, int archive, const std::string& name, std::
   std::string line;
   line.reserve(256);
 
-  while (!file.AtEnd()) {
-    file.ReadLine(line);
-    if (line != marker) continue;
+  // Line by line to the end, the lines that are not the marker unread.
+  while (file.SkipPastLine(marker)) {
     ItemReader items(file, line);
     items.Read(author);
     items.Read(date);

@@ -11,9 +11,8 @@ void LoadSection(std::string_view name, SectionLines& lines) {
   std::string marker = "\xEF";
   marker += name;
   std::string line;
-  while (!file.AtEnd()) {
-    file.ReadLine(line);
-    if (line != marker) continue;
+  // Line by line to the end, the lines that are not the marker unread.
+  while (file.SkipPastLine(marker)) {
     // Up to the closing marker, which is stored and counted too. There is no
     // end test: a section that never closes runs into the fatal "Input past
     // end of file".

@@ -1,0 +1,201 @@
+// The archive scans: FetchArticle's (LoadArticle) on an article archive and
+// the viewer's LoadSection on a screen archive, each 10 MB with the wanted
+// section last, so that the scan reads the whole file as it always does;
+// against a plain sequential read of the same file, in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/dos_path.h"
+#include "sections/archive_reader.h"
+#include "sections/program_state.h"
+#include "viewer/section_loader.h"
+
+namespace {
+
+constexpr std::int64_t kBigArchive = 10 << 20;
+constexpr std::int64_t kTinyArchive = 16 << 10;
+constexpr std::size_t kReadBuffer = 64 * 1024;  // what the scan reads at a time
+
+std::string gFolder;
+
+// Sections of text lines of up to 80 characters, each opened and closed by
+// its marker line and, in an article archive, headed by the author and date
+// items; the section the scans look for comes last.
+std::string MakeArchive(std::size_t bytes, bool articles, const std::string& last) {
+  std::mt19937 random(1996);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  static const char* const kWords[] = {"the", "scene", "ansi", "group", "release", "block", "shade", "board",
+                                       "courier", "night", "ferry", "issue", "art", "pack", "new", "old"};
+  std::string archive;
+  archive.reserve(bytes + 16384);
+  auto section = [&](const std::string& name) {
+    const std::string marker = "\xEF" + name + "\r\n";
+    archive += marker;
+    if (articles) archive += "\" Vel Cobalt\",\" 03-02-94\"\r\n";
+    for (int line = 0, lines = 40 + below(150); line < lines; ++line) {
+      std::string text;
+      if (articles) {
+        while (text.size() < 60u + static_cast<unsigned>(below(20))) text += std::string(kWords[below(16)]) + ' ';
+        text.resize(std::min<std::size_t>(text.size(), 80));
+      } else {
+        for (int column = 0; column < 80;) {
+          if (below(3) == 0) text += "\x1b[" + std::to_string(below(2)) + ";3" + std::to_string(below(8)) + "m";
+          const int run = std::min(1 + below(7), 80 - column);
+          text.append(static_cast<std::size_t>(run), static_cast<char>(0xB0 + below(3)));
+          column += run;
+        }
+      }
+      archive += text + "\r\n";
+    }
+    archive += marker;
+    // Something between sections, as the packer leaves a blank line.
+    archive += "\r\n";
+  };
+  for (int n = 0; archive.size() < bytes; ++n) section("Section " + std::to_string(n));
+  section(last);
+  return archive;
+}
+
+// The archives, written once into the benchmark's folder; returns the size.
+std::int64_t Archive(const std::string& dosName, std::int64_t bytes, bool articles) {
+  static std::map<std::pair<std::string, std::int64_t>, std::int64_t> written;
+  const auto key = std::make_pair(dosName, bytes);
+  if (const auto it = written.find(key); it != written.end()) return it->second;
+  const std::string archive = MakeArchive(static_cast<std::size_t>(bytes), articles, "Last Section");
+  std::ofstream(gFolder + "/" + dosName, std::ios::binary) << archive;
+  return written[key] = static_cast<std::int64_t>(archive.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("bytes");
+  for (const std::int64_t bytes : {kBigArchive, kTinyArchive}) b->Arg(bytes);
+  b->Unit(benchmark::kMillisecond);
+}
+
+void BM_FetchArticleScan(benchmark::State& state) {
+  const std::int64_t size = Archive("ARTICLES.1", state.range(0), true);
+  static skw::ProgramState program;
+  for (auto _ : state) {
+    std::string author, date;
+    const int lines = skw::LoadArticle(program, 1, "Last Section", author, date);
+    if (lines <= 0) state.SkipWithError("the last section was not found");
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_FetchArticleScan)->Apply(Sizes);
+
+void BM_LoadSectionScan(benchmark::State& state) {
+  const std::int64_t size = Archive("ANSI.DAT", state.range(0), false);
+  static skw::SectionLines lines;
+  for (auto _ : state) {
+    skw::LoadSection("Last Section", lines);
+    if (lines.count <= 0) state.SkipWithError("the last section was not found");
+    benchmark::DoNotOptimize(lines.count);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LoadSectionScan)->Apply(Sizes);
+
+// The yardstick: the same file read from start to end in pieces of the
+// scan's size, the bytes not looked at.
+void PlainRead(benchmark::State& state, const std::string& dosName, bool articles) {
+  const std::int64_t size = Archive(dosName, state.range(0), articles);
+  const std::string path = gFolder + "/" + dosName;
+  // On a cache line, as the scan's buffer is.
+  struct alignas(64) Buffer {
+    char bytes[kReadBuffer];
+  };
+  const auto buffer = std::make_unique<Buffer>();
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::int64_t total = 0;
+    for (ssize_t n; (n = read(fd, buffer->bytes, kReadBuffer)) > 0;) total += n;
+    close(fd);
+    if (total != size) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+}
+void BM_PlainReadArticles(benchmark::State& state) { PlainRead(state, "ARTICLES.1", true); }
+void BM_PlainReadScreens(benchmark::State& state) { PlainRead(state, "ANSI.DAT", false); }
+BENCHMARK(BM_PlainReadArticles)->Apply(Sizes);
+BENCHMARK(BM_PlainReadScreens)->Apply(Sizes);
+
+// The usual table, then each scan's time against the plain read of its file
+// from this same run (medians when repeated).
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      auto& slot = times_[run.run_name.args][run.run_name.function_name];
+      if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool allMet = true, compared = false;
+    std::printf("\nGoals (each scan at most 1.5 x the plain read of its file):\n");
+    for (const auto& [size, times] : times_) {
+      const auto find = [&times](const char* name) {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second.first;
+      };
+      for (const auto& [scan, plain] : {std::pair{"BM_FetchArticleScan", "BM_PlainReadArticles"},
+                                        std::pair{"BM_LoadSectionScan", "BM_PlainReadScreens"}}) {
+        const double scanTime = find(scan), plainTime = find(plain);
+        if (scanTime <= 0 || plainTime <= 0) continue;
+        const bool met = scanTime <= 1.5 * plainTime;
+        allMet = allMet && met;
+        compared = true;
+        std::printf("  %-20s %-14s %9.3f ms   plain read %9.3f ms   x%4.2f   %s\n", scan, size.c_str(), scanTime,
+                    plainTime, scanTime / plainTime, met ? "met" : "MISSED");
+      }
+    }
+    if (!compared)
+      std::printf("  (run each scan with the plain read of its file to compare)\n");
+    else
+      std::printf("%s\n", allMet ? "All scan goals met." : "Some scan goal missed.");
+  }
+
+ private:
+  // size -> benchmark -> (time in the table's unit, from a median)
+  std::map<std::string, std::map<std::string, std::pair<double, bool>>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (skw::CreateAdapter() < 0) return 1;
+  std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  gFolder = pattern;
+  skw::SetDosFolder(skw::DosFolder::Current, gFolder);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                              : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(gFolder);
+  return 0;
+}
