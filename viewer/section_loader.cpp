@@ -10,7 +10,6 @@ void LoadSection(std::string_view name, SectionLines& lines) {
   TextInput file("ANSI.DAT");
   std::string marker = "\xEF";
   marker += name;
-  std::string line;
   // Line by line to the end, the lines that are not the marker unread.
   while (file.SkipPastLine(marker)) {
     // Up to the closing marker, which is stored and counted too. There is no
