@@ -64,6 +64,20 @@ std::string Application(int reader) {
   return text + "\"g\"\r\n\"p\"\r\n\"w\"\r\n";
 }
 
+// Processes whose current directory lies under `dir` (a viewer runs in its
+// reader's working directory, and would stay there if its reader left it).
+std::vector<std::string> ProcessesUnder(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    const std::string cwd = fs::read_symlink(entry.path() / "cwd", ec).string();
+    if (!ec && cwd.rfind(dir + "/", 0) == 0) found.push_back(pid + " in " + cwd);
+  }
+  return found;
+}
+
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -133,6 +147,13 @@ TEST_F(Readers, ThirtyTwoAtOnceHalfOfThemEndedMidway) {
     EXPECT_EQ(ReadFile(run.screenFile), expected) << ScreenFile(run.screenFile).Dump();
   }
   EXPECT_GT(endedMidway, 4) << "too few readers were ended midway to tell anything";
+  // A viewer whose reader was ended goes with it.
+  std::vector<std::string> left = ProcessesUnder(tmp_.path());
+  for (int i = 0; i < 50 && !left.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    left = ProcessesUnder(tmp_.path());
+  }
+  EXPECT_TRUE(left.empty()) << "viewers left running: " << testing::PrintToString(left);
   EXPECT_TRUE(fs::is_empty(tmp_.path())) << "working directories left: " << testing::PrintToString(Names(tmp_.path()));
   EXPECT_EQ(Names(reader_.path()), std::vector<std::string>{"AB-ART.APP"}) << "a temporary left in the reader's directory";
   EXPECT_EQ(applications.count(ReadFile(reader_.File("AB-ART.APP"))), 1u)
