@@ -1,13 +1,15 @@
 // The ANSI interpreter on untrusted art. The first byte picks the screen (bit
 // 0: 25 or 50 rows), how the rest arrives (bit 1: as the viewer feeds a
 // section, line by line with its new-line step, or as one stream) and where
-// it is cut (bits 2-7 seed the cuts): every piece goes through AnsiPrint on
+// it is cut (bit 7: not at all, so that one print can scroll hundreds of
+// times; else bits 2-6 seed the cuts): every piece goes through AnsiPrint on
 // its own, so state carried across calls is exercised. After every piece the
 // cursor is inside the window; after the input nothing was written outside
 // the screen, and an ESC or a form feed and two letters bring the parser
 // back to plain text at the top-left corner.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "fuzz/fuzz_pc.h"
@@ -21,8 +23,10 @@ namespace {
 
 struct Cuts {
   std::uint32_t state;
-  // Pieces of 1 to 64 bytes, mostly short.
+  bool whole;
+  // Pieces of 1 to 64 bytes, mostly short; or no cut at all.
   std::size_t Next() {
+    if (whole) return SIZE_MAX;
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
@@ -99,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int rows = data[0] & 1 ? 50 : 25;
   const bool asSection = data[0] & 2;
-  Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2) * 0x01000193u)};
+  Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2 & 31) * 0x01000193u), (data[0] & 0x80) != 0};
   const std::string_view art(reinterpret_cast<const char*>(data + 1), size - 1);
 
   // As the viewer starts: text mode, the interpreter, the window blanked,
