@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/frame_pacer.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
@@ -437,7 +438,7 @@ void TerminalConsole::InputLoop() {
 
 void TerminalConsole::RenderLoop() {
   Adapter& a = TheAdapter();
-  double lastFlush = -kFrameMs;
+  FramePacer pacer(MonotonicMs());
   while (running_) {
     const std::uint32_t request = a.presentRequest.load();
     const bool blinkOn = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
@@ -452,17 +453,16 @@ void TerminalConsole::RenderLoop() {
       continue;
     }
     // No more than 60 frames a second reach the terminal.
-    SleepMs(lastFlush + kFrameMs - MonotonicMs());
+    SleepMs(pacer.DelayBefore(MonotonicMs()));
     const std::uint32_t covered = a.presentRequest.load();
-    Render();
-    lastFlush = MonotonicMs();
+    if (Render()) pacer.Sent(MonotonicMs());
     handledRequest_ = covered;
     a.presentDone.store(covered);
     FutexWakeAll(a.presentDone);
   }
 }
 
-void TerminalConsole::Render() {
+bool TerminalConsole::Render() {
   Adapter& a = TheAdapter();
   const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
   lastBlinkOn_ = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
@@ -532,6 +532,7 @@ void TerminalConsole::Render() {
   }
   if (!out.empty()) Send(out);
   a.shownChange.store(change);
+  return !out.empty();
 }
 
 }  // namespace skw

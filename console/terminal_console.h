@@ -59,7 +59,8 @@ class TerminalConsole final : public TerminalClient {
   void Resume();
   void InputLoop();
   void RenderLoop();
-  void Render();
+  // Sends what changed; false when nothing had to be sent.
+  bool Render();
   void UpdateLeaveSequence(int screenRows);
   void Send(const std::string& bytes);
 

@@ -1,0 +1,473 @@
+// The magazine as a reader meets it, each program in a pseudo-terminal of
+// its own (xterm-256color, 24-bit colour, 80 x 25): the bytes the terminal
+// console writes, the time from a key to the screen, the CPU a waiting
+// screen costs, start-up time and size, and 200 readers at once.
+//
+//   bench_terminal MODE [--smoke]
+//   MODE: output | latency | idle | startup | readers | all
+//
+// --smoke runs each measurement once on the least input (a few keys, short
+// windows, four readers), so that CI sees the drivers keep working.
+#include <signal.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/pty_program.h"
+
+namespace skw::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys as an xterm sends them with the keypad in application mode,
+// which the console asks for.
+constexpr std::string_view kUp = "\x1bOA", kDown = "\x1bOB", kRight = "\x1bOC";
+constexpr std::string_view kF1 = "\x1bOP", kF2 = "\x1bOQ", kPgDn = "\x1b[6~";
+constexpr std::string_view kEnter = "\r", kEscape = "\x1b";
+
+constexpr double kFrameMs = 1000.0 / 60;
+
+bool gSmoke = false;
+int gFailures = 0;
+int gMissed = 0;
+
+std::string Magazine() { return MAGAZINE_DIR; }
+
+void Fail(const std::string& what) {
+  std::printf("  FAILED: %s\n", what.c_str());
+  ++gFailures;
+}
+
+void Goal(bool met, const char* format, double value, double limit, const char* unit) {
+  std::printf("  goal: %-52s %10.3f %-4s (limit %.3f) %s\n", format, value, unit, limit, met ? "met" : "MISSED");
+  if (!met) ++gMissed;
+}
+
+// A change has been drawn when nothing more has come for this long (a
+// growing box's steps come a frame or two apart); shorter in a smoke run,
+// whose counts are not judged.
+double gQuietMs = 60;
+
+std::size_t Settle(PtyProgram& p) { return p.WaitQuiet(gQuietMs * 3, 5000); }
+
+// A key, then everything it made the console write.
+std::size_t KeyBytes(PtyProgram& p, std::string_view key) {
+  Settle(p);
+  p.Send(key);
+  return p.WaitQuiet(gQuietMs * 2, 5000);
+}
+
+// The whole screen once more, as after a resize: what a full redraw costs.
+std::size_t FullRedrawBytes(PtyProgram& p) {
+  Settle(p);
+  kill(p.Pid(), SIGWINCH);
+  return p.WaitQuiet(gQuietMs * 2, 5000);
+}
+
+bool Expect(PtyProgram& p, std::string_view text, double timeoutMs, const char* where) {
+  if (p.WaitForText(text, timeoutMs)) return true;
+  Fail(std::string("no \"") + std::string(text) + "\" on the screen " + where);
+  for (int row = 0; row < 25; ++row) std::printf("    |%s|\n", p.Row(row).c_str());
+  return false;
+}
+
+ProgramRun Skw3() { return {Magazine() + "/SKW3", {}, Magazine(), 25, 80}; }
+
+// From exec to the opening screen's prompt; a key during the disk check
+// ends its pauses early, as it does for a reader.
+bool ToOpenerPrompt(PtyProgram& p, bool skipPauses) {
+  if (!Expect(p, "Volume", 5000, "at start-up")) return false;
+  if (skipPauses) p.Send(" ");
+  return Expect(p, "P r e s s", 30000, "after the disk check");
+}
+
+bool ToMainMenu(PtyProgram& p, bool skipPauses) {
+  if (!ToOpenerPrompt(p, skipPauses)) return false;
+  p.Send(kEnter);
+  if (!Expect(p, "Cyan Tower", 5000, "for the layout chooser")) return false;
+  p.Send(kEnter);
+  if (!Expect(p, "Introduction", 5000, "for the main menu")) return false;
+  Settle(p);
+  return true;
+}
+
+// Layout n (1-5) from the main menu, by F2 and the chooser.
+bool ChooseLayout(PtyProgram& p, int layout) {
+  Settle(p);
+  p.Send(kF2);
+  if (!Expect(p, "Cyan Tower", 5000, "after F2")) return false;
+  for (int i = 1; i < layout; ++i) KeyBytes(p, kDown);
+  p.Send(kEnter);
+  Settle(p);
+  return true;
+}
+
+// ---- terminal output -------------------------------------------------------
+
+struct Ratio {
+  const char* what;
+  std::size_t bytes, full;
+};
+
+void PrintRatio(const Ratio& r) {
+  std::printf("  %-44s %7zu bytes   full redraw %6zu   1/%.1f\n", r.what, r.bytes, r.full,
+              r.bytes ? static_cast<double>(r.full) / static_cast<double>(r.bytes) : 0.0);
+}
+
+void MeasureOutput() {
+  std::printf("\nTerminal output (bytes the console writes; a full redraw is the same screen after a resize)\n");
+  PtyProgram p;
+  if (!p.Start(Skw3())) return Fail("cannot start SKW3");
+
+  // The disk check's report, then its fade, one pass a frame. A smoke run
+  // ends the report's pauses with a key and redraws nothing.
+  std::size_t gagFull = 0;
+  if (gSmoke) {
+    if (!Expect(p, "Volume", 5000, "at start-up")) return;
+    p.Send(" ");
+  } else {
+    if (!Expect(p, "CORRUPTED", 10000, "in the disk check")) return;
+    gagFull = FullRedrawBytes(p);
+  }
+  std::vector<std::pair<double, std::size_t>> passes;  // a frame's time and bytes
+  const std::size_t before = p.BytesRead();
+  std::size_t seen = before;
+  const double until = NowMs() + 10000;
+  while (p.Shows("Volume") && NowMs() < until) {
+    if (p.Pump(50) == 0) continue;
+    for (const auto& [total, at] : p.Chunks()) {
+      if (total <= seen) continue;
+      const std::size_t n = total - seen;
+      seen = total;
+      if (!passes.empty() && at - passes.back().first < kFrameMs / 3)
+        passes.back().second += n;
+      else
+        passes.emplace_back(at, n);
+    }
+  }
+  // The last frame is the cleared screen after the fade, not a pass.
+  if (passes.size() > 1) passes.pop_back();
+  std::size_t fadeBytes = 0;
+  for (const auto& pass : passes) fadeBytes += pass.second;
+  const std::size_t perPass = passes.empty() ? 0 : fadeBytes / passes.size();
+  std::printf("  %-44s %7zu bytes   full redraw %6zu   (%zu passes, %zu bytes in all)\n", "one fade pass", perPass,
+              gagFull, passes.size(), fadeBytes);
+
+  if (!Expect(p, "P r e s s", 30000, "after the fade")) return;
+  const std::size_t promptIdle = p.WaitQuiet(gSmoke ? 300 : 1000, 5000);
+  p.Send(kEnter);
+  if (!Expect(p, "Cyan Tower", 5000, "for the layout chooser")) return;
+  p.Send(kEnter);
+  if (!Expect(p, "Introduction", 5000, "for the main menu")) return;
+
+  std::vector<Ratio> ratios;
+  // Layout 1: the menu, its help picture, a section's box, the pager.
+  const std::size_t menuFull = FullRedrawBytes(p);
+  ratios.push_back({"highlight move, layout 1", KeyBytes(p, kDown), menuFull});
+  KeyBytes(p, kUp);
+  const std::size_t help = KeyBytes(p, kF1);
+  ratios.push_back({"full picture (F1 help)", help, FullRedrawBytes(p)});
+  KeyBytes(p, kEnter);
+  const std::size_t box = KeyBytes(p, kEnter);
+  ratios.push_back({"submenu box growing (Introduction)", box, FullRedrawBytes(p)});
+  KeyBytes(p, kEnter);
+  Settle(p);
+  const std::size_t pagerFull = FullRedrawBytes(p);
+  ratios.push_back({"pager PgDn", KeyBytes(p, kPgDn), pagerFull});
+  KeyBytes(p, kEscape);
+  KeyBytes(p, kEscape);
+  for (int layout = 2; layout <= 5; ++layout) {
+    if (!ChooseLayout(p, layout)) return;
+    const std::size_t full = FullRedrawBytes(p);
+    static const char* const kNames[] = {"", "", "highlight move, layout 2", "highlight move, layout 3",
+                                         "highlight move, layout 4", "highlight move, layout 5"};
+    ratios.push_back({kNames[layout], KeyBytes(p, layout <= 3 ? kDown : kRight), full});
+  }
+  const std::size_t menuIdle = p.WaitQuiet(gSmoke ? 300 : 2000, 5000);
+
+  for (const Ratio& r : ratios) PrintRatio(r);
+  for (const Ratio& r : ratios) {
+    if (std::strncmp(r.what, "highlight", 9) == 0)
+      Goal(r.bytes > 0 && r.bytes * 20 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 20, "of full");
+    if (std::strncmp(r.what, "pager", 5) == 0)
+      Goal(r.bytes > 0 && r.bytes * 2 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 2, "of full");
+  }
+  Goal(promptIdle == 0, "bytes while the opener's prompt waits", static_cast<double>(promptIdle), 0, "B");
+  Goal(menuIdle == 0, "bytes while the main menu waits", static_cast<double>(menuIdle), 0, "B");
+  std::printf("  peak resident set: SKW3 %ld KiB\n", p.PeakRssKb());
+}
+
+// ---- key-to-screen latency ---------------------------------------------------
+
+struct Percentiles {
+  double p50, p90, p99, max;
+};
+
+Percentiles Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  auto at = [&ms](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
+  return {at(0.5), at(0.9), at(0.99), ms.back()};
+}
+
+// Each key written into the terminal, then the time until the last byte of
+// what it changed has been read back (the output quiet after it).
+std::vector<double> Latencies(PtyProgram& p, const std::vector<std::string_view>& keys, int count) {
+  std::mt19937 random(2026);
+  std::vector<double> ms;
+  for (int i = 0; i < count; ++i) {
+    Settle(p);
+    // A reader's keys come at no fixed beat.
+    usleep(static_cast<useconds_t>(random() % 20000));
+    const double sent = NowMs();
+    p.Send(keys[static_cast<std::size_t>(i) % keys.size()]);
+    if (p.WaitQuiet(gQuietMs, 2000) == 0) {
+      Fail("a key changed nothing");
+      continue;
+    }
+    ms.push_back(p.LastByteAt() - sent);
+  }
+  return ms;
+}
+
+void MeasureLatency() {
+  const int keys = gSmoke ? 5 : 200;
+  std::printf("\nKey-to-screen latency (%d keys each; key written to the terminal until the changed cells are read)\n",
+              keys);
+  PtyProgram p;
+  if (!p.Start(Skw3()) || !ToMainMenu(p, true)) return Fail("cannot reach the main menu");
+  const std::vector<double> menu = Latencies(p, {kDown}, keys);
+  KeyBytes(p, kF2);
+  KeyBytes(p, kEnter);
+  // Introduction's first article.
+  KeyBytes(p, kEnter);
+  KeyBytes(p, kEnter);
+  const std::vector<double> pager = Latencies(p, {kDown, kUp}, keys);
+  for (const auto& [name, ms] : {std::pair{"main menu (Down)", menu}, std::pair{"pager (Down, Up)", pager}}) {
+    if (ms.empty()) continue;
+    const Percentiles s = Summarise(ms);
+    std::printf("  %-20s p50 %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90, s.p99,
+                s.max);
+    Goal(s.p99 <= kFrameMs, (std::string(name) + " p99").c_str(), s.p99, kFrameMs, "ms");
+  }
+}
+
+// ---- idle cost ---------------------------------------------------------------
+
+// CPU while the screen waits for a key, as a share of one core, and the
+// bytes written meanwhile.
+void Idle(PtyProgram& p, const char* where) {
+  Settle(p);
+  const double windowMs = gSmoke ? 300 : 10000;
+  const PtyProgram::Cpu before = p.CpuUsed();
+  const double start = NowMs();
+  const std::size_t bytes = p.WaitQuiet(windowMs + 1000, windowMs);
+  const double seconds = (NowMs() - start) / 1000;
+  const PtyProgram::Cpu after = p.CpuUsed();
+  const double stat = 100 * (after.statSeconds - before.statSeconds) / seconds;
+  const double sched = 100 * (after.schedSeconds - before.schedSeconds) / seconds;
+  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %zu bytes in %.1f s\n", where, stat, sched, bytes,
+              seconds);
+  Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5,
+       "%");
+}
+
+void MeasureIdle() {
+  std::printf("\nIdle cost (SKW3 and any child, every thread, while a screen waits %s s for a key)\n",
+              gSmoke ? "0.3" : "10");
+  PtyProgram p;
+  if (!p.Start(Skw3()) || !ToOpenerPrompt(p, true)) return Fail("cannot reach the opener's prompt");
+  Idle(p, "viewer's prompt (opener)");
+  p.Send(kEnter);
+  if (!Expect(p, "Cyan Tower", 5000, "for the chooser")) return;
+  p.Send(kEnter);
+  if (!Expect(p, "Introduction", 5000, "for the main menu")) return;
+  Idle(p, "main menu");
+  KeyBytes(p, kEnter);
+  Idle(p, "submenu (Introduction)");
+  KeyBytes(p, kEnter);
+  Idle(p, "pager");
+  KeyBytes(p, kEscape);
+  KeyBytes(p, kEscape);
+  for (int i = 0; i < 5; ++i) KeyBytes(p, kDown);
+  KeyBytes(p, kEnter);
+  Idle(p, "artwork list");
+  KeyBytes(p, kEscape);
+  KeyBytes(p, kDown);
+  KeyBytes(p, kEnter);
+  KeyBytes(p, kEnter);
+  Idle(p, "form field (artist)");
+}
+
+// ---- start-up and size -------------------------------------------------------
+
+void MeasureStartup() {
+  const int runs = gSmoke ? 2 : 20;
+  std::printf("\nStart-up (exec until the first screen has been read back; %d runs each) and size\n", runs);
+  std::vector<double> skw3;
+  long skw3Peak = 0, viewerPeak = 0;
+  for (int i = 0; i < runs; ++i) {
+    PtyProgram p;
+    if (!p.Start(Skw3()) || !Expect(p, "Volume", 5000, "at start-up")) return;
+    skw3.push_back(p.LastByteAt() - p.StartedAt());
+  }
+  // The viewer on its own, in a folder with the screen archive.
+  const fs::path folder = fs::temp_directory_path() / ("skw-bench-viewer-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  fs::copy_file(Magazine() + "/ANSI.1", folder / "ANSI.DAT", fs::copy_options::overwrite_existing);
+  std::vector<double> viewer;
+  for (int i = 0; i < runs; ++i) {
+    PtyProgram p;
+    const ProgramRun run{SKWTYPE_PATH, {"OPENER", "A"}, folder.string(), 25, 80};
+    auto drawn = [](PtyProgram& q) {
+      for (int row = 0; row < 25; ++row) {
+        if (q.Row(row).find_first_not_of(' ') != std::string::npos) return true;
+      }
+      return false;
+    };
+    if (!p.Start(run) || !p.WaitFor(drawn, 5000)) {
+      Fail("SKWTYPE drew nothing");
+      break;
+    }
+    viewer.push_back(p.LastByteAt() - p.StartedAt());
+    if (i == 0) {
+      if (Expect(p, "P r e s s", 10000, "in the viewer")) viewerPeak = p.PeakRssKb();
+    }
+  }
+  fs::remove_all(folder);
+
+  // SKW3's peak after a tour: menus, a section, the pager, the artwork list
+  // and a work shown by the viewer in 50 rows (in a terminal of 50).
+  {
+    PtyProgram p;
+    ProgramRun tall = Skw3();
+    tall.rows = 50;
+    if (p.Start(tall) && ToMainMenu(p, true)) {
+      KeyBytes(p, kEnter);
+      KeyBytes(p, kEnter);
+      KeyBytes(p, kPgDn);
+      KeyBytes(p, kEscape);
+      KeyBytes(p, kEscape);
+      for (int i = 0; i < 5; ++i) KeyBytes(p, kDown);
+      KeyBytes(p, kEnter);
+      KeyBytes(p, "V");
+      p.Send(kEnter);
+      if (Expect(p, "P r e s s", 20000, "for a work in 50 rows")) {
+        for (const auto& [pid, kb] : p.DescendantPeakRssKb()) viewerPeak = std::max(viewerPeak, kb);
+        p.Send(kEnter);
+        Settle(p);
+      }
+      skw3Peak = p.PeakRssKb();
+    } else {
+      Fail("cannot tour the magazine");
+    }
+  }
+  for (const auto& [name, ms] : {std::pair{"SKW3 (the disk check's first line)", skw3},
+                                 std::pair{"SKWTYPE (the opener's first line)", viewer}}) {
+    if (ms.empty()) continue;
+    const Percentiles s = Summarise(ms);
+    std::printf("  %-36s median %6.2f ms   p90 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90, s.max);
+    Goal(s.p50 <= 20, (std::string(name) + " median").c_str(), s.p50, 20, "ms");
+  }
+  std::printf("  peak resident set: SKW3 %ld KiB, SKWTYPE %ld KiB\n", skw3Peak, viewerPeak);
+  Goal(skw3Peak > 0 && skw3Peak <= 8192, "SKW3 peak resident set", skw3Peak / 1024.0, 8, "MiB");
+  Goal(viewerPeak > 0 && viewerPeak <= 8192, "SKWTYPE peak resident set", viewerPeak / 1024.0, 8, "MiB");
+}
+
+// ---- many readers ------------------------------------------------------------
+
+void MeasureReaders() {
+  const int readers = gSmoke ? 4 : 200;
+  std::printf("\n%d readers at once, each in its own pseudo-terminal, waiting in the main menu\n", readers);
+  std::vector<std::unique_ptr<PtyProgram>> programs;
+  std::vector<int> stage(static_cast<std::size_t>(readers), 0);
+  for (int i = 0; i < readers; ++i) {
+    programs.push_back(std::make_unique<PtyProgram>());
+    if (!programs.back()->Start(Skw3())) return Fail("cannot start reader " + std::to_string(i));
+  }
+  // Every reader through the start-up to the main menu, all read at once.
+  auto pumpAll = [&](double ms) {
+    std::vector<pollfd> fds;
+    for (const auto& p : programs) fds.push_back({p->Fd(), POLLIN, 0});
+    if (poll(fds.data(), fds.size(), static_cast<int>(ms)) <= 0) return;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].revents & POLLIN) programs[i]->Pump(0);
+    }
+  };
+  static const char* const kStages[] = {"Volume", "P r e s s", "Cyan Tower", "Introduction"};
+  const double until = NowMs() + 180000;
+  for (int ready = 0; ready < readers && NowMs() < until;) {
+    pumpAll(20);
+    ready = 0;
+    for (int i = 0; i < readers; ++i) {
+      PtyProgram& p = *programs[static_cast<std::size_t>(i)];
+      int& s = stage[static_cast<std::size_t>(i)];
+      if (s < 4 && p.Shows(kStages[s])) {
+        if (s == 0) p.Send(" ");
+        if (s == 1 || s == 2) p.Send(kEnter);
+        ++s;
+      }
+      ready += s == 4;
+    }
+  }
+  if (std::count(stage.begin(), stage.end(), 4) != readers) return Fail("not every reader reached the main menu");
+  for (double end = NowMs() + 2000; NowMs() < end;) pumpAll(50);
+
+  const double windowMs = gSmoke ? 1000 : 10000;
+  auto cpu = [&] {
+    double seconds = 0;
+    for (const auto& p : programs) seconds += std::max(p->CpuUsed().statSeconds, p->CpuUsed().schedSeconds);
+    return seconds;
+  };
+  const double before = cpu();
+  const double start = NowMs();
+  std::size_t bytesBefore = 0, bytesAfter = 0;
+  for (const auto& p : programs) bytesBefore += p->BytesRead();
+  while (NowMs() < start + windowMs) pumpAll(100);
+  const double seconds = (NowMs() - start) / 1000;
+  const double used = cpu() - before;
+  long rss = 0;
+  for (const auto& p : programs) {
+    bytesAfter += p->BytesRead();
+    rss += p->PeakRssKb();
+  }
+  std::printf("  CPU of all readers: %.2f %% of one core (%.4f %% each)   %zu bytes written   peak RSS %.1f MiB in all\n",
+              100 * used / seconds, 100 * used / seconds / readers, bytesAfter - bytesBefore, rss / 1024.0);
+  Goal(used / seconds <= 1.0, "all readers together", 100 * used / seconds, 100, "%");
+}
+
+}  // namespace
+}  // namespace skw::bench
+
+int main(int argc, char** argv) {
+  using namespace skw::bench;
+  std::string mode = argc > 1 ? argv[1] : "all";
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--smoke") == 0) gSmoke = true, gQuietMs = 30;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  std::printf("bench_terminal %s%s: %s\n", mode.c_str(), gSmoke ? " (smoke)" : "", MAGAZINE_DIR);
+  const bool all = mode == "all";
+  bool known = all;
+  if (all || mode == "startup") known = true, MeasureStartup();
+  if (all || mode == "output") known = true, MeasureOutput();
+  if (all || mode == "latency") known = true, MeasureLatency();
+  if (all || mode == "idle") known = true, MeasureIdle();
+  if (all || mode == "readers") known = true, MeasureReaders();
+  if (!known) {
+    std::fprintf(stderr, "usage: bench_terminal output|latency|idle|startup|readers|all [--smoke]\n");
+    return 2;
+  }
+  std::printf("\n%s: %d goal(s) missed, %d failure(s)\n", mode.c_str(), gMissed, gFailures);
+  // A smoke run fails only when a driver could not do its work.
+  return gFailures > 0 ? 1 : 0;
+}
