@@ -2,6 +2,7 @@
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
+# make bench - build, then run every benchmark
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -53,6 +54,14 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skw_fuzzers
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Every benchmark on its full input, results printed: the ANSI interpreter
+# and the archive scans (medians of five), then the magazine in
+# pseudo-terminals. bench/README.md tells what they measure.
+bench: build
+	$(BUILD)/bench/bench_ansi --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_scan --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_terminal all
 
 clean:
 	rm -rf $(BUILD)
