@@ -35,6 +35,14 @@ constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
 // The ones that come from outside, and so can be held back for a moment.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// Holds the ending signals back (until the end, or until it is undone).
+void HoldEndingSignals(sigset_t* previous) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : kEndingSignals) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, previous);
+}
+
 [[noreturn]] void Refuse(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(), message.c_str());
   std::exit(1);
@@ -133,10 +141,8 @@ void StartPc(int argc, char** argv, const PcSetup& setup) {
   // A signal that came between the making of the working directory (or the
   // switch to raw mode) and the handlers that undo it would leave it behind:
   // until the handlers are in place, the ending signals wait.
-  sigset_t ending, previous;
-  sigemptyset(&ending);
-  for (int sig : kEndingSignals) sigaddset(&ending, sig);
-  pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  sigset_t previous;
+  HoldEndingSignals(&previous);
   if (setup.privateWorkDir) MakeWorkDir(setup);
 
   gConsole = MakeConsole(kind, owner);
@@ -151,6 +157,10 @@ void StartPc(int argc, char** argv, const PcSetup& setup) {
 void EndPc(int status) {
   if (gConsole) gConsole->Finish(status);
   RemoveWorkDir();
+  // Nothing is left for a handler to undo: a signal now would only race the
+  // exit itself (and a leak checker's stopped world at exit), so it waits
+  // for good.
+  HoldEndingSignals(nullptr);
   std::exit(status);
 }
 
