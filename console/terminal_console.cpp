@@ -321,13 +321,21 @@ void TerminalConsole::Suspend() {
   // where no shell could continue us (an orphaned job): then the terminal is
   // taken back after the wait.
   pollfd wake{wakePipe_[0], POLLIN, 0};
-  for (int i = 0; i < 20 && !gResumed && running_; ++i) poll(&wake, 1, 10);
+  char drained[64];
+  for (const double until = MonotonicMs() + 200; !gResumed && running_ && MonotonicMs() < until;) {
+    if (poll(&wake, 1, 10) > 0) {
+      while (read(wakePipe_[0], drained, sizeof drained) > 0) {
+      }
+    }
+  }
   struct sigaction sa {};
   sa.sa_handler = OnStop;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &sa, nullptr);
   Resume();
+  // What woke us meanwhile (a new size, another stop) is looked at again.
+  Wake();
 }
 
 void TerminalConsole::Resume() {

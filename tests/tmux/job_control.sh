@@ -54,6 +54,17 @@ wait_for "P r e s s    E n t e r" 5 || fail "fg: the screen did not come back"
 tmux_screen | grep -q '\$ fg' && fail "fg: the shell's lines are still on the screen"
 [ "$(pane_modes)" = "$raw" ] || fail "fg: raw mode did not come back"
 
+# A stop from outside (kill -TSTP) gives the terminal back first too.
+shell_pid=$(tmux_cmd display-message -p -t t '#{pane_pid}')
+skw3_pid=$(pgrep -P "$(pgrep -P "$shell_pid" -x bash || echo "$shell_pid")" -x SKW3)
+[ -n "$skw3_pid" ] || fail "no SKW3 under the shell"
+kill -TSTP "$skw3_pid"
+wait_for "Stopped" 5 || fail "kill -TSTP did not stop the job"
+cursor_shown || fail "stopped from outside with the cursor hidden"
+shell_line "fg"
+wait_for "P r e s s    E n t e r" 5 || fail "fg after kill -TSTP: the screen did not come back"
+[ "$(pane_modes)" = "$raw" ] || fail "fg after kill -TSTP: raw mode did not come back"
+
 tmux_keys Enter                      # the viewer's prompt
 wait_for "Menu" 10 || fail "no chooser after fg"
 tmux_keys Enter
