@@ -283,7 +283,9 @@ enum ParserState : int { kText = 0, kAfterEscape = 1, kInSequence = 2, kAfterMus
 // state is a label, so a transition is a jump. A byte that ends a state and
 // is then "handled as text" is not taken: the text state takes it next,
 // which is the same thing.
-void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
+// Built twice, and the one the processor can run chosen when the program
+// loads: with AVX2 the same code takes fewer instructions.
+__attribute__((target_clones("avx2", "default"))) void Feed(AnsiState& a, const std::uint8_t* p, const std::uint8_t* const end) {
   const int left = a.left, right = a.right, top = a.top, bottom = a.bottom;
   const int rowBytes = a.bytesPerRow;
   const std::size_t windowBytes = static_cast<std::size_t>(bottom - top + 1) * rowBytes;
