@@ -72,6 +72,8 @@ wait_for "shell is back" 5 || fail "the shell's line did not follow the viewer"
 tmux_screen | grep -qF "$prompt" || fail "the prompt did not stay after the end"
 tmux_cmd kill-server 2>/dev/null
 rm -f "$TEST_DIR/status" "$TEST_DIR/stty.before" "$TEST_DIR/stty.after"
+# A server of its own: the last one may still be going away on a busy machine.
+TMUX_SOCKET="$TMUX_SOCKET-tall"
 
 # 2. Enter typed while the tall picture draws (999 lines at 4 ms) is swallowed.
 run_viewer TALL
