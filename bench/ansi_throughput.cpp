@@ -225,7 +225,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
       for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines"}) {
         const double rate = find(interpreter);
         if (rate <= 0) continue;
-        const bool goal = std::string_view(interpreter) == "BM_AnsiPrintChunks";
+        // On the 10 MB stream; the tiny one is the smoke run's.
+        const bool goal = std::string_view(interpreter) == "BM_AnsiPrintChunks" &&
+                          stream.rfind("bytes:" + std::to_string(kBigStream) + "/", 0) == 0;
         const bool met = rate >= 10 * vterm && rate >= 0.75 * plain;
         if (goal) {
           allMet = allMet && met;
@@ -233,7 +235,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
         }
         std::printf("  %-20s %-30s %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
                     interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain,
-                    goal ? (met ? "met" : "MISSED") : "(the viewer's feed, no goal)");
+                    goal ? (met ? "met" : "MISSED") : "(no goal)");
       }
     }
     if (!compared)

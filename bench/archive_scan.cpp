@@ -30,6 +30,8 @@ constexpr std::size_t kReadBuffer = 64 * 1024;  // what the scan reads at a time
 
 std::string gFolder;
 
+std::string Folder(std::int64_t bytes) { return gFolder + "/" + std::to_string(bytes); }
+
 // Sections of text lines of up to 80 characters, each opened and closed by
 // its marker line and, in an article archive, headed by the author and date
 // items; the section the scans look for comes last.
@@ -68,13 +70,17 @@ std::string MakeArchive(std::size_t bytes, bool articles, const std::string& las
   return archive;
 }
 
-// The archives, written once into the benchmark's folder; returns the size.
+// The archives, each size in a folder of its own, written once; the scans'
+// current folder becomes that one. Returns the file's size.
 std::int64_t Archive(const std::string& dosName, std::int64_t bytes, bool articles) {
   static std::map<std::pair<std::string, std::int64_t>, std::int64_t> written;
+  const std::string folder = Folder(bytes);
+  skw::SetDosFolder(skw::DosFolder::Current, folder);
   const auto key = std::make_pair(dosName, bytes);
   if (const auto it = written.find(key); it != written.end()) return it->second;
+  std::filesystem::create_directories(folder);
   const std::string archive = MakeArchive(static_cast<std::size_t>(bytes), articles, "Last Section");
-  std::ofstream(gFolder + "/" + dosName, std::ios::binary) << archive;
+  std::ofstream(folder + "/" + dosName, std::ios::binary) << archive;
   return written[key] = static_cast<std::int64_t>(archive.size());
 }
 
@@ -113,7 +119,7 @@ BENCHMARK(BM_LoadSectionScan)->Apply(Sizes);
 // scan's size, the bytes not looked at.
 void PlainRead(benchmark::State& state, const std::string& dosName, bool articles) {
   const std::int64_t size = Archive(dosName, state.range(0), articles);
-  const std::string path = gFolder + "/" + dosName;
+  const std::string path = Folder(state.range(0)) + "/" + dosName;
   // On a cache line, as the scan's buffer is.
   struct alignas(64) Buffer {
     char bytes[kReadBuffer];
@@ -164,11 +170,16 @@ class GoalReporter : public benchmark::ConsoleReporter {
                                         std::pair{"BM_LoadSectionScan", "BM_PlainReadScreens"}}) {
         const double scanTime = find(scan), plainTime = find(plain);
         if (scanTime <= 0 || plainTime <= 0) continue;
+        // The goal is for the 10 MB archive; the tiny one (the smoke run's)
+        // is mostly opening the file.
+        const bool goal = size == "bytes:" + std::to_string(kBigArchive);
         const bool met = scanTime <= 1.5 * plainTime;
-        allMet = allMet && met;
-        compared = true;
+        if (goal) {
+          allMet = allMet && met;
+          compared = true;
+        }
         std::printf("  %-20s %-14s %9.3f ms   plain read %9.3f ms   x%4.2f   %s\n", scan, size.c_str(), scanTime,
-                    plainTime, scanTime / plainTime, met ? "met" : "MISSED");
+                    plainTime, scanTime / plainTime, goal ? (met ? "met" : "MISSED") : "(no goal)");
       }
     }
     if (!compared)
@@ -189,7 +200,6 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   gFolder = pattern;
-  skw::SetDosFolder(skw::DosFolder::Current, gFolder);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
