@@ -16,7 +16,7 @@ int KeyValue(std::string_view key);
 
 // Scan codes of the extended keys the consoles produce.
 namespace scan {
-inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF10 = 68, kF11 = 133, kF12 = 134;
+inline constexpr int kF1 = 59, kF11 = 133, kF12 = 134;  // F1-F10 are 59-68
 inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
 inline constexpr int kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace scan
