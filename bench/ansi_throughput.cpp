@@ -4,16 +4,17 @@
 // only stores each byte into an 80 x 25 cell array, one byte at a time (the
 // memory-bound limit of any interpreter that looks at every byte).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <vterm.h>
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/goal_reporter.h"
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "screen/text_screen.h"
@@ -189,64 +190,36 @@ BENCHMARK(BM_PlainCellStore)->Apply(Sizes);
 
 // The usual table, then the goals worked out from this same run: the
 // interpreter against libvterm and against the plain loop, per stream.
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  using ConsoleReporter::ConsoleReporter;
-
-  // With repetitions the median of each counts, else the one run.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.run_name.function_name;
-      const std::string stream = run.run_name.args;
-      const auto rate = run.counters.find("bytes_per_second");
-      if (rate == run.counters.end()) continue;
-      auto& slot = rates_[stream][name];
-      if (median || !slot.second) slot = {rate->second.value / 1e6, median};
-    }
+class ThroughputReporter : public skw::bench::GoalReporter {
+ protected:
+  // MB/s
+  std::optional<double> Figure(const Run& run) const override {
+    const auto rate = run.counters.find("bytes_per_second");
+    if (rate == run.counters.end()) return std::nullopt;
+    return rate->second.value / 1e6;
   }
 
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    bool allMet = true, compared = false;
+    GoalReporter::Finalize();
     std::printf("\nGoals (MB/s; AnsiPrint over the stream >= 10 x libvterm and >= 0.75 x the plain loop):\n");
-    for (const auto& [stream, rates] : rates_) {
-      const auto find = [&rates](const char* name) {
-        const auto it = rates.find(name);
-        return it == rates.end() ? 0.0 : it->second.first;
-      };
-      const double vterm = find("BM_Libvterm"), plain = find("BM_PlainCellStore");
+    for (const auto& [stream, rates] : FiguresByArgument()) {
+      const double vterm = Find(rates, "BM_Libvterm"), plain = Find(rates, "BM_PlainCellStore");
       if (vterm <= 0 || plain <= 0) continue;
       // The goal is AnsiPrint's over the stream; the viewer's feed (its
       // line step between the lines) is shown beside it.
       for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines"}) {
-        const double rate = find(interpreter);
+        const double rate = Find(rates, interpreter);
         if (rate <= 0) continue;
         // On the 10 MB stream; the tiny one is the smoke run's.
         const bool goal = std::string_view(interpreter) == "BM_AnsiPrintChunks" &&
                           stream.rfind("bytes:" + std::to_string(kBigStream) + "/", 0) == 0;
         const bool met = rate >= 10 * vterm && rate >= 0.75 * plain;
-        if (goal) {
-          allMet = allMet && met;
-          compared = true;
-        }
         std::printf("  %-20s %-30s %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
-                    interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain,
-                    goal ? (met ? "met" : "MISSED") : "(no goal)");
+                    interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain, Judge(goal, met));
       }
     }
-    if (!compared)
-      std::printf("  (run the interpreter, libvterm and the plain loop on the same stream to compare)\n");
-    else
-      std::printf("%s\n", allMet ? "All throughput goals met." : "Some throughput goal missed.");
+    PrintVerdict("run the interpreter, libvterm and the plain loop on the same stream to compare", "throughput goal");
   }
-
- private:
-  // stream -> benchmark -> (MB/s, from a median)
-  std::map<std::string, std::map<std::string, std::pair<double, bool>>> rates_;
 };
 
 }  // namespace
@@ -254,11 +227,6 @@ class GoalReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // The PC's adapter alone: nothing here needs a console.
   if (skw::CreateAdapter() < 0) return 1;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                              : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  ThroughputReporter reporter;
+  return skw::bench::RunBenchmarks(argc, argv, reporter);
 }

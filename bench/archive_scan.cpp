@@ -12,10 +12,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/goal_reporter.h"
 #include "platform/adapter.h"
 #include "platform/dos_path.h"
 #include "sections/archive_reader.h"
@@ -142,55 +144,29 @@ BENCHMARK(BM_PlainReadScreens)->Apply(Sizes);
 
 // The usual table, then each scan's time against the plain read of its file
 // from this same run (medians when repeated).
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  using ConsoleReporter::ConsoleReporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      auto& slot = times_[run.run_name.args][run.run_name.function_name];
-      if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
-    }
-  }
+class ScanReporter : public skw::bench::GoalReporter {
+ protected:
+  // In the table's unit
+  std::optional<double> Figure(const Run& run) const override { return run.GetAdjustedRealTime(); }
 
   void Finalize() override {
-    ConsoleReporter::Finalize();
-    bool allMet = true, compared = false;
+    GoalReporter::Finalize();
     std::printf("\nGoals (each scan at most 1.5 x the plain read of its file):\n");
-    for (const auto& [size, times] : times_) {
-      const auto find = [&times](const char* name) {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second.first;
-      };
+    for (const auto& [size, times] : FiguresByArgument()) {
       for (const auto& [scan, plain] : {std::pair{"BM_FetchArticleScan", "BM_PlainReadArticles"},
                                         std::pair{"BM_LoadSectionScan", "BM_PlainReadScreens"}}) {
-        const double scanTime = find(scan), plainTime = find(plain);
+        const double scanTime = Find(times, scan), plainTime = Find(times, plain);
         if (scanTime <= 0 || plainTime <= 0) continue;
         // The goal is for the 10 MB archive; the tiny one (the smoke run's)
         // is mostly opening the file.
         const bool goal = size == "bytes:" + std::to_string(kBigArchive);
         const bool met = scanTime <= 1.5 * plainTime;
-        if (goal) {
-          allMet = allMet && met;
-          compared = true;
-        }
         std::printf("  %-20s %-14s %9.3f ms   plain read %9.3f ms   x%4.2f   %s\n", scan, size.c_str(), scanTime,
-                    plainTime, scanTime / plainTime, goal ? (met ? "met" : "MISSED") : "(no goal)");
+                    plainTime, scanTime / plainTime, Judge(goal, met));
       }
     }
-    if (!compared)
-      std::printf("  (run each scan with the plain read of its file to compare)\n");
-    else
-      std::printf("%s\n", allMet ? "All scan goals met." : "Some scan goal missed.");
+    PrintVerdict("run each scan with the plain read of its file to compare", "scan goal");
   }
-
- private:
-  // size -> benchmark -> (time in the table's unit, from a median)
-  std::map<std::string, std::map<std::string, std::pair<double, bool>>> times_;
 };
 
 }  // namespace
@@ -200,12 +176,8 @@ int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   gFolder = pattern;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  GoalReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                              : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ScanReporter reporter;
+  const int status = skw::bench::RunBenchmarks(argc, argv, reporter);
   std::filesystem::remove_all(gFolder);
-  return 0;
+  return status;
 }
