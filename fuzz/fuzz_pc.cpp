@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/console_choice.h"
 #include "platform/adapter.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
@@ -40,7 +41,7 @@ void StartFuzzPc() {
   static char* argv[] = {name, nullptr};
   PcSetup setup;
   setup.programName = "fuzz";
-  StartPc(1, argv, setup);
+  StartPc(1, argv, setup, ConsoleFromEnvironment(setup.programName));
   for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &saved[i], nullptr);
 
   const char* tmp = std::getenv("TMPDIR");

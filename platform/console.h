@@ -37,11 +37,14 @@ class Console {
   virtual void EmergencyRestore() {}
 };
 
-enum class ConsoleKind { Terminal, Headless };
-
-// The console for this process. `owner` is true for the program that created
-// the adapter; a child program gets a console that reaches the owner's.
-// Returns nullptr with a message on stderr when it cannot run (no terminal).
-std::unique_ptr<Console> MakeConsole(ConsoleKind kind, bool owner);
+// How a program makes its console: chosen by the program's main and handed
+// to StartPc, which calls the one that fits the run. Each returns nullptr with
+// a message on stderr when the console cannot run (no terminal).
+struct ConsoleMaker {
+  // For the program that created the adapter: the console that shows it.
+  std::unique_ptr<Console> (*owner)();
+  // For a child program on an inherited adapter: one that reaches the owner's.
+  std::unique_ptr<Console> (*child)();
+};
 
 }  // namespace skw

@@ -106,22 +106,14 @@ void RemoveWorkDir() {
   gWorkDirPath[0] = '\0';
 }
 
-ConsoleKind KindFromEnvironment() {
-  const char* kind = std::getenv("SKW_CONSOLE");
-  if (!kind || !*kind || std::strcmp(kind, "terminal") == 0) return ConsoleKind::Terminal;
-  if (std::strcmp(kind, "headless") == 0) return ConsoleKind::Headless;
-  Refuse(std::string("SKW_CONSOLE must be terminal or headless, not ") + kind);
-}
-
 }  // namespace
 
-void StartPc(int argc, char** argv, const PcSetup& setup) {
+void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& console) {
   gProgramName = setup.programName;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) gCommandTail += ' ';
     gCommandTail += argv[i];
   }
-  const ConsoleKind kind = KindFromEnvironment();
 
   bool owner = true;
   if (const char* fd = std::getenv("SKW_ADAPTER_FD"); fd && *fd) {
@@ -145,7 +137,7 @@ void StartPc(int argc, char** argv, const PcSetup& setup) {
   HoldEndingSignals(&previous);
   if (setup.privateWorkDir) MakeWorkDir(setup);
 
-  gConsole = MakeConsole(kind, owner);
+  gConsole = owner ? console.owner() : console.child();
   if (!gConsole) {
     RemoveWorkDir();
     std::exit(1);

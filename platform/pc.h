@@ -22,9 +22,9 @@ struct PcSetup {
 };
 
 // Powers the PC on: creates (or, in a child program, inherits) the adapter,
-// starts the console, installs the signal handlers. Ends the process with a
-// message when the console cannot run.
-void StartPc(int argc, char** argv, const PcSetup& setup);
+// starts the console the program's main chose, installs the signal handlers.
+// Ends the process with a message when the console cannot run.
+void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& console);
 
 // Ends the program run with `status`: the console's last screen, terminal
 // restored, working directory removed.

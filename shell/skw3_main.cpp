@@ -1,6 +1,7 @@
 // SKW3, the magazine. It runs on the emulated PC, reads its data from the
 // folder it lives in and keeps its working files in a private folder of the
 // run.
+#include "console/console_choice.h"
 #include "platform/pc.h"
 #include "screen/text_screen.h"
 #include "sections/program_state.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   setup.workNames = {"TEMP.SCN", "TEMP2.SCN", "SKWTYPE.EXE", "SKWTYPE", "ANSI.DAT"};
   setup.magazineNames = {"SKW1.DAT", "ANSI.1", "ANSI.2", "ARTICLES.1",
                          "ARTICLES.2", "ARTICLES.3", "ARTICLES.4"};
-  skw::StartPc(argc, argv, setup);
+  skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   skw::TextScreen screen;
   // Allocated once and alive for the whole run.
   static skw::ProgramState state;

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "console/console_choice.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/direct_video.h"
@@ -77,7 +78,7 @@ int Overflow(int depth) {
 int main(int argc, char** argv) {
   skw::PcSetup setup;
   setup.programName = "PROBE";
-  skw::StartPc(argc, argv, setup);
+  skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   skw::TextScreen screen;
   const std::string mode = argc > 1 ? argv[1] : "keys";
   if (mode == "keys") {

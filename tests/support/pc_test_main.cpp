@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "console/console_choice.h"
 #include "platform/pc.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,6 @@ int main(int argc, char** argv) {
   unsetenv("SKW_ADAPTER_FD");
   skw::PcSetup setup;
   setup.programName = "test";
-  skw::StartPc(1, argv, setup);
+  skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   return RUN_ALL_TESTS();
 }

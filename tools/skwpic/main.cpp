@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_choice.h"
 #include "platform/pc.h"
 #include "tools/skwpic/ansi_import.h"
 #include "tools/skwpic/picfile.h"
@@ -170,7 +171,7 @@ int FromAnsi(int argc, char** argv, const std::vector<std::string>& args) {
   unsetenv("SKW_ADAPTER_FD");
   skw::PcSetup setup;
   setup.programName = "skwpic";
-  skw::StartPc(argc, argv, setup);
+  skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   const PicFile picture = skw::picfile::FromAnsi(ansi, args[3], width, height);
   if (!WriteFile(args[2], skw::picfile::Format(picture))) {
     std::cerr << args[2] << ": cannot write\n";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "console/console_choice.h"
 #include "platform/pc.h"
 #include "viewer/tests/viewer_test_env.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   unsetenv("SKW_ADAPTER_FD");
   skw::PcSetup setup;
   setup.programName = "viewer-test";
-  skw::StartPc(1, argv, setup);
+  skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   const int status = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

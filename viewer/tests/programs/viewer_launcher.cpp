@@ -2,6 +2,7 @@
 // tests: marks its own screen, runs its command tail (for instance
 // "SKWTYPE OPENER A") as a child program on the shared adapter, and ends
 // when the child has.
+#include "console/console_choice.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/text_screen.h"
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
   skw::PcSetup setup;
   setup.programName = "LAUNCHER";
-  skw::StartPc(argc, argv, setup);
+  skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   skw::TextScreen screen;
   screen.SetCursor(1, 1);
   screen.PrintText("the magazine was here");

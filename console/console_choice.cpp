@@ -1,0 +1,49 @@
+#include "console/console_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/headless_console.h"
+#include "console/terminal_console.h"
+
+namespace skw {
+namespace {
+
+struct NamedConsole {
+  std::string_view name;
+  ConsoleMaker maker;
+};
+
+// The first is the default. A new console is one line here.
+constexpr NamedConsole kConsoles[] = {
+    {"terminal", {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
+                  []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+    {"headless", {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
+                  []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
+};
+
+// "terminal or headless", as many as there are.
+std::string ConsoleNames() {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kConsoles); ++i) {
+    if (i > 0) names += i + 1 == std::size(kConsoles) ? " or " : ", ";
+    names += kConsoles[i].name;
+  }
+  return names;
+}
+
+}  // namespace
+
+ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
+  const char* chosen = std::getenv("SKW_CONSOLE");
+  if (!chosen || !*chosen) return kConsoles[0].maker;
+  for (const NamedConsole& console : kConsoles) {
+    if (console.name == chosen) return console.maker;
+  }
+  std::fprintf(stderr, "%.*s: SKW_CONSOLE must be %s, not %s\n", static_cast<int>(programName.size()),
+               programName.data(), ConsoleNames().c_str(), chosen);
+  std::exit(1);
+}
+
+}  // namespace skw
