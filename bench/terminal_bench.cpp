@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/pty_program.h"
+#include "platform/pc_timing.h"
 
 namespace skw::bench {
 namespace {
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUp = "\x1bOA", kDown = "\x1bOB", kRight = "\x1bOC";
 constexpr std::string_view kF1 = "\x1bOP", kF2 = "\x1bOQ", kPgDn = "\x1b[6~";
 constexpr std::string_view kEnter = "\r", kEscape = "\x1b";
-
-constexpr double kFrameMs = 1000.0 / 60;
 
 bool gSmoke = false;
 int gFailures = 0;

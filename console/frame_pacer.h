@@ -8,11 +8,12 @@
 
 #include <algorithm>
 
+#include "platform/pc_timing.h"
+
 namespace skw {
 
 class FramePacer {
  public:
-  static constexpr double kFrameMs = 1000.0 / 60;
   static constexpr double kBurst = 2;
 
   explicit FramePacer(double nowMs) : countedAt_(nowMs) {}

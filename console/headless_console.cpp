@@ -8,11 +8,10 @@
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "platform/key_buffer.h"
+#include "platform/pc_timing.h"
 
 namespace skw {
 namespace {
-
-constexpr double kMsPerTick = 1000.0 / 18.2;
 
 std::string Setting(const char* name) {
   const char* value = std::getenv(name);

@@ -13,17 +13,17 @@
 #include <cstring>
 
 #include "console/frame_pacer.h"
+#include "console/real_clock.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
+#include "platform/signal_sets.h"
 
 namespace skw {
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60;
 constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
 constexpr double kIdleCheckMs = 100;
-constexpr double kMsPerTick = 1000.0 / 18.2;
 
 // What a signal handler writes to give the terminal back: prepared ahead.
 char gLeaveBytes[512];
@@ -41,21 +41,6 @@ volatile sig_atomic_t gResized = 0;
 std::atomic<int> gWriting{0};
 std::atomic<int> gGivenBack{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-
-constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-double MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-void SleepMs(double ms) {
-  if (ms <= 0) return;
-  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>((ms - static_cast<long>(ms / 1000) * 1000) * 1e6)};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
 
 volatile sig_atomic_t gResumed = 0;
 volatile sig_atomic_t gStopAsked = 0;
@@ -87,6 +72,14 @@ void OnStop(int) {
   Wake();
 }
 
+void InstallHandler(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
 void SleepBriefly() {
   timespec ts{0, 1000000};
   nanosleep(&ts, nullptr);
@@ -110,8 +103,6 @@ void GiveBackTerminal() {
 
 bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
-bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
-
 // The console's threads leave every signal to the program's own thread, but
 // for the faults their own code could raise: those must be handled where they
 // happen (a blocked fault kills the process without a restore), on a stack
@@ -133,72 +124,6 @@ void PrepareConsoleThread(std::vector<char>& faultStack) {
 
 }  // namespace
 
-// ---- the program's side -------------------------------------------------
-
-void TerminalClient::RequestPresent() {
-  Adapter& a = TheAdapter();
-  if (a.changeCount.load(std::memory_order_acquire) == a.shownChange.load()) return;
-  a.presentRequest.fetch_add(1);
-  FutexWakeAll(a.presentRequest);
-}
-
-bool TerminalClient::AwaitKey() {
-  Adapter& a = TheAdapter();
-  RequestPresent();
-  const std::uint32_t tail = a.keyTail.load();
-  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kFrameMs);
-  return true;
-}
-
-void TerminalClient::Wait(double ms, bool endOnKey) {
-  Adapter& a = TheAdapter();
-  RequestPresent();
-  const double until = MonotonicMs() + ms;
-  if (!endOnKey) {
-    SleepMs(ms);
-    return;
-  }
-  for (double now = MonotonicMs(); now < until; now = MonotonicMs()) {
-    const std::uint32_t tail = a.keyTail.load();
-    if (a.keyHead.load() != tail) return;
-    FutexWait(a.keyTail, tail, until - now);
-  }
-}
-
-void TerminalClient::Present() {
-  Adapter& a = TheAdapter();
-  const std::uint32_t request = a.presentRequest.fetch_add(1) + 1;
-  FutexWakeAll(a.presentRequest);
-  // Bounded, so that a console gone away cannot hang the program.
-  const double giveUp = MonotonicMs() + 250;
-  for (std::uint32_t done = a.presentDone.load(); Later(request, done) && MonotonicMs() < giveUp;
-       done = a.presentDone.load()) {
-    FutexWait(a.presentDone, done, 20);
-  }
-}
-
-void TerminalClient::Pace(double ms) {
-  const double start = MonotonicMs();
-  Present();
-  SleepMs(start + ms - MonotonicMs());
-}
-
-void TerminalClient::Tone(double, double ticks) {
-  TheAdapter().toneCount.fetch_add(1);
-  Present();
-  SleepMs(ticks * kMsPerTick);
-}
-
-std::int64_t TerminalClient::Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm local {};
-  localtime_r(&ts.tv_sec, &local);
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ts.tv_nsec / 1000000;
-}
-
-// ---- the console that owns the terminal ----------------------------------
-
 std::unique_ptr<TerminalConsole> TerminalConsole::Make() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
@@ -208,22 +133,56 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Make() {
   }
   std::unique_ptr<TerminalConsole> console(new TerminalConsole);
   std::string reason;
-  if (!console->Enter(reason)) {
+  if (!console->SetUp(reason)) {
     std::fprintf(stderr, "Skarnweave cannot use this terminal: %s\n", reason.c_str());
     return nullptr;
   }
   return console;
 }
 
-TerminalConsole::~TerminalConsole() {
-  Stop();
-  Leave();
+TerminalConsole::~TerminalConsole() { TearDown(false); }
+
+void TerminalConsole::Finish(int) {
+  // The last screen stays in the terminal, as a DOS screen stayed.
+  TearDown(true);
 }
 
-// Setup and teardown, mirror images: every mode switched on in Enter is
-// switched off in Leave.
-bool TerminalConsole::Enter(std::string& reason) {
+// ---- set-up and tear-down: mirror images, step for step ------------------
+//
+//   SetUp                                  TearDown, in reverse order
+//   1 the terminal's modes saved, raw      1 the saved modes back
+//   2 TakeBytes: keypad on, cursor         2 GiveBackBytes: attributes reset,
+//     hidden, screen cleared                 cursor shown, keypad off, the
+//                                            cursor below the last screen
+//   3 the wake pipe                        3 closed
+//   4 handlers: resize, continue, stop     4 the default handlers
+//   5 the input and render threads         5 stopped and joined
+//
+// Steps 1 and 2 are undone by GiveBackTerminal, which a signal handler may
+// call too: its bytes are prepared ahead by PrepareGiveBackBytes.
+
+std::string TerminalConsole::TakeBytes() const { return caps_.keypadOn + caps_.hideCursor + caps_.clearAll; }
+
+void TerminalConsole::PrepareGiveBackBytes(int screenRows) {
+  // Below the last row of the screen, or a fresh line under it when the
+  // terminal has no row to spare.
+  std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff;
+  if (terminalRows_ > screenRows)
+    bytes += caps_.MoveTo(screenRows, 0);
+  else
+    bytes += caps_.MoveTo(std::max(terminalRows_ - 1, 0), 0) + "\r\n";
+  const std::size_t length = std::min(bytes.size(), sizeof gLeaveBytes);
+  gLeaveLength = 0;
+  std::memcpy(gLeaveBytes, bytes.data(), length);
+  gLeaveLength = static_cast<sig_atomic_t>(length);
+}
+
+bool TerminalConsole::SetUp(std::string& reason) {
   if (!LoadTerminalCaps(STDOUT_FILENO, caps_, reason)) return false;
+  decoder_ = KeyDecoder(caps_.keys);
+  writer_ = std::make_unique<CellWriter>(caps_.Codes());
+
+  // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
     reason = std::strerror(errno);
     return false;
@@ -235,28 +194,23 @@ bool TerminalConsole::Enter(std::string& reason) {
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
-  Send(caps_.keypadOn + caps_.hideCursor + caps_.clearAll);
-  entered_ = true;
-
-  decoder_ = KeyDecoder(caps_.keys);
-  writer_ = std::make_unique<CellWriter>(caps_.Codes());
+  tookTerminal_ = true;
+  // 2
+  PrepareGiveBackBytes(25);
+  Send(TakeBytes());
+  // 3
   if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
     reason = std::strerror(errno);
     return false;
   }
   gWakeFd = wakePipe_[1];
+  // 4
   gResized = 1;
-  struct sigaction sa {};
-  sa.sa_handler = OnResize;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sa.sa_handler = OnContinue;
-  sigaction(SIGCONT, &sa, nullptr);
-  sa.sa_handler = OnStop;
-  sigaction(SIGTSTP, &sa, nullptr);
-  UpdateLeaveSequence(25);
-
+  InstallHandler(SIGWINCH, OnResize);
+  InstallHandler(SIGCONT, OnContinue);
+  InstallHandler(SIGTSTP, OnStop);
+  handlersInstalled_ = true;
+  // 5
   running_ = true;
   input_ = std::thread([this] {
     PrepareConsoleThread(inputFaultStack_);
@@ -269,34 +223,37 @@ bool TerminalConsole::Enter(std::string& reason) {
   return true;
 }
 
-void TerminalConsole::Leave() {
-  if (!entered_) return;
-  entered_ = false;
-  signal(SIGWINCH, SIG_DFL);
-  signal(SIGCONT, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
-  GiveBackTerminal();
-  gModesSaved = 0;
-}
-
-void TerminalConsole::Stop() {
-  if (!running_.exchange(false)) return;
-  const char byte = 'q';
-  [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
-  TheAdapter().presentRequest.fetch_add(1);
-  FutexWakeAll(TheAdapter().presentRequest);
-  input_.join();
-  render_.join();
-  gWakeFd = -1;
-  close(wakePipe_[0]);
-  close(wakePipe_[1]);
-}
-
-void TerminalConsole::Finish(int) {
-  Stop();
-  // The last screen stays in the terminal, as a DOS screen stayed.
-  Render();
-  Leave();
+void TerminalConsole::TearDown(bool showLastScreen) {
+  // 5
+  if (running_.exchange(false)) {
+    const char byte = 'q';
+    [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
+    TheAdapter().presentRequest.fetch_add(1);
+    FutexWakeAll(TheAdapter().presentRequest);
+    input_.join();
+    render_.join();
+  }
+  if (showLastScreen && tookTerminal_) Render();
+  // 4
+  if (handlersInstalled_) {
+    signal(SIGWINCH, SIG_DFL);
+    signal(SIGCONT, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+    handlersInstalled_ = false;
+  }
+  // 3
+  if (wakePipe_[0] >= 0) {
+    gWakeFd = -1;
+    close(wakePipe_[0]);
+    close(wakePipe_[1]);
+    wakePipe_[0] = wakePipe_[1] = -1;
+  }
+  // 2, 1
+  if (tookTerminal_) {
+    GiveBackTerminal();
+    gModesSaved = 0;
+    tookTerminal_ = false;
+  }
 }
 
 void TerminalConsole::ChildEnded() {
@@ -328,11 +285,7 @@ void TerminalConsole::Suspend() {
       }
     }
   }
-  struct sigaction sa {};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &sa, nullptr);
+  InstallHandler(SIGTSTP, OnStop);
   Resume();
   // What woke us meanwhile (a new size, another stop) is looked at again.
   Wake();
@@ -353,20 +306,6 @@ void TerminalConsole::Resume() {
   gResized = 1;
   TheAdapter().presentRequest.fetch_add(1);
   FutexWakeAll(TheAdapter().presentRequest);
-}
-
-void TerminalConsole::UpdateLeaveSequence(int screenRows) {
-  // Below the last row of the screen, or a fresh line under it when the
-  // terminal has no row to spare.
-  std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff;
-  if (terminalRows_ > screenRows)
-    bytes += caps_.MoveTo(screenRows, 0);
-  else
-    bytes += caps_.MoveTo(std::max(terminalRows_ - 1, 0), 0) + "\r\n";
-  const std::size_t length = std::min(bytes.size(), sizeof gLeaveBytes);
-  gLeaveLength = 0;
-  std::memcpy(gLeaveBytes, bytes.data(), length);
-  gLeaveLength = static_cast<sig_atomic_t>(length);
 }
 
 void TerminalConsole::Send(const std::string& bytes) {
@@ -485,7 +424,7 @@ bool TerminalConsole::Render() {
       terminalColumns_ = ws.ws_col;
     }
     // Also after a stop: the keypad mode and the cursor as we keep them.
-    out += caps_.keypadOn + caps_.hideCursor + caps_.clearAll;
+    out += TakeBytes();
     cursorVisible_ = false;
     writer_->Invalidate();
     noticeShown_ = false;
@@ -496,7 +435,7 @@ bool TerminalConsole::Render() {
     if (shownRows_ != 0) out += caps_.clearAll;
     writer_->Invalidate();
     shownRows_ = frame_.rows;
-    UpdateLeaveSequence(frame_.rows);
+    PrepareGiveBackBytes(frame_.rows);
   }
   if (terminalColumns_ < 80 || terminalRows_ < frame_.rows) {
     if (!noticeShown_) {

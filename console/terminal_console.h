@@ -1,6 +1,7 @@
-// The terminal console: shows the adapter in the terminal the program runs
-// in and reads its keys, on threads of its own, so that it keeps working while
-// a child program draws on the same adapter.
+// The terminal console, the side that owns the terminal: shows the adapter in
+// the terminal the program runs in and reads its keys, on threads of its own,
+// so that it keeps working while a child program draws on the same adapter.
+// The program asks it for screens through its TerminalClient side.
 #pragma once
 
 #include <termios.h>
@@ -15,26 +16,9 @@
 #include "console/key_decoder.h"
 #include "console/screen_frame.h"
 #include "console/terminal_caps.h"
-#include "platform/console.h"
+#include "console/terminal_client.h"
 
 namespace skw {
-
-// The program's side, over the shared adapter alone: used by the program that
-// owns the terminal and by a child program drawing on the owner's console.
-class TerminalClient : public Console {
- public:
-  bool AwaitKey() override;
-  void Wait(double ms, bool endOnKey) override;
-  void Present() override;
-  void Pace(double ms) override;
-  void Tone(double hertz, double ticks) override;
-  std::int64_t Now() override;
-  void Finish(int) override {}
-
- protected:
-  // Asks the console to show what changed, without waiting for it.
-  static void RequestPresent();
-};
 
 class TerminalConsole final : public TerminalClient {
  public:
@@ -49,9 +33,17 @@ class TerminalConsole final : public TerminalClient {
 
  private:
   TerminalConsole() = default;
-  bool Enter(std::string& reason);
-  void Leave();
-  void Stop();
+  // Takes the terminal; false, with the reason, when it cannot. What was set
+  // up by then is undone by TearDown, step for step.
+  bool SetUp(std::string& reason);
+  // Gives the terminal back as it was, with the last screen left in it when
+  // showLastScreen.
+  void TearDown(bool showLastScreen);
+  // The bytes that put the terminal in the state the console keeps it in.
+  std::string TakeBytes() const;
+  // Readies, for a signal handler too, the bytes that undo TakeBytes and
+  // leave the cursor below a screen of `screenRows`.
+  void PrepareGiveBackBytes(int screenRows);
   // Ctrl-Z or a stop from outside: the terminal back to the shell, the job
   // stopped; Resume takes the terminal again once the job is in the
   // foreground.
@@ -61,12 +53,12 @@ class TerminalConsole final : public TerminalClient {
   void RenderLoop();
   // Sends what changed; false when nothing had to be sent.
   bool Render();
-  void UpdateLeaveSequence(int screenRows);
   void Send(const std::string& bytes);
 
   TerminalCaps caps_;
   struct termios saved_ {}, raw_ {};
-  bool entered_ = false;
+  bool tookTerminal_ = false;
+  bool handlersInstalled_ = false;
   std::unique_ptr<CellWriter> writer_;
   KeyDecoder decoder_;
   ScreenFrame frame_;

@@ -12,12 +12,10 @@
 #include "platform/adapter.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
+#include "platform/signal_sets.h"
 
 namespace skw::fuzz {
 namespace {
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-                                 SIGINT,  SIGTERM, SIGHUP, SIGQUIT};
 
 std::string gScratch;
 
@@ -35,14 +33,14 @@ void StartFuzzPc() {
   unsetenv("SKW_ADAPTER_FD");
   // The PC's own handlers restore a terminal and re-raise; here the
   // fuzzer's and the sanitizers' must see the crash instead.
-  struct sigaction saved[std::size(kCrashSignals)];
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], nullptr, &saved[i]);
+  struct sigaction saved[std::size(kFatalSignals)];
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], nullptr, &saved[i]);
   static char name[] = "fuzz";
   static char* argv[] = {name, nullptr};
   PcSetup setup;
   setup.programName = "fuzz";
   StartPc(1, argv, setup, ConsoleFromEnvironment(setup.programName));
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &saved[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &saved[i], nullptr);
 
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/skw-fuzz-XXXXXX";

@@ -50,4 +50,10 @@ std::string HostPath(std::string_view dosName) {
   return dir + "/" + std::string(dosName);
 }
 
+std::pair<std::string, std::string> SplitHostPath(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
 }  // namespace skw

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skw {
@@ -28,5 +29,8 @@ const std::string& DosFolderPath(DosFolder folder);
 // folder's directory is put in front. Names holding a directory part are used
 // as they are, relative to the current directory.
 std::string HostPath(std::string_view dosName);
+
+// A host path as its directory ("." when it names none) and its last name.
+std::pair<std::string, std::string> SplitHostPath(const std::string& path);
 
 }  // namespace skw

@@ -12,6 +12,7 @@
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "platform/dos_path.h"
+#include "platform/signal_sets.h"
 
 namespace skw {
 namespace {
@@ -29,19 +30,6 @@ char gWorkDirPath[4096];
 volatile sig_atomic_t gChildPid = 0;
 char gScratchPath[4096];
 volatile sig_atomic_t gScratchNoted = 0;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-// The ones that come from outside, and so can be held back for a moment.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// Holds the ending signals back (until the end, or until it is undone).
-void HoldEndingSignals(sigset_t* previous) {
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (int sig : kEndingSignals) sigaddset(&ending, sig);
-  pthread_sigmask(SIG_BLOCK, &ending, previous);
-}
 
 [[noreturn]] void Refuse(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(), message.c_str());

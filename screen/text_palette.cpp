@@ -7,6 +7,7 @@
 
 #include "platform/adapter.h"
 #include "platform/pc.h"
+#include "platform/pc_timing.h"
 #include "platform/ports.h"
 
 namespace skw {
@@ -17,7 +18,6 @@ constexpr int kDacBytes = 256 * 3;
 constexpr int kBlackLevel = 63;
 // 768 writes blacken every entry; the ten more land on entries 0 to 3 again.
 constexpr int kBlackoutWrites = 778;
-constexpr double kFrameMs = 1000.0 / 60;
 
 std::string gSavedTextPalette;
 

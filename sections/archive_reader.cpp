@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/text_input.h"
 #include "sections/article_pager.h"
 
 namespace skw {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "disk/getser.h"
+#include "platform/child_program.h"
 #include "platform/dos.h"
 
 namespace skw {

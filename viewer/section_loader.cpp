@@ -1,6 +1,6 @@
 #include "viewer/section_loader.h"
 
-#include "platform/dos.h"
+#include "platform/text_input.h"
 
 namespace skw {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/text_input.h"
 #include "platform/dos_path.h"
 
 namespace skw {

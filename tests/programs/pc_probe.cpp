@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/console_choice.h"
+#include "platform/child_program.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/direct_video.h"

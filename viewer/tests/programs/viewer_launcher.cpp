@@ -3,6 +3,7 @@
 // "SKWTYPE OPENER A") as a child program on the shared adapter, and ends
 // when the child has.
 #include "console/console_choice.h"
+#include "platform/child_program.h"
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "screen/text_screen.h"

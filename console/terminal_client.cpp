@@ -1,0 +1,81 @@
+#include "console/terminal_client.h"
+
+#include <time.h>
+
+#include <cstdint>
+
+#include "console/real_clock.h"
+#include "platform/adapter.h"
+#include "platform/futex.h"
+#include "platform/pc_timing.h"
+
+namespace skw {
+namespace {
+
+bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+}  // namespace
+
+void TerminalClient::RequestPresent() {
+  Adapter& a = TheAdapter();
+  if (a.changeCount.load(std::memory_order_acquire) == a.shownChange.load()) return;
+  a.presentRequest.fetch_add(1);
+  FutexWakeAll(a.presentRequest);
+}
+
+bool TerminalClient::AwaitKey() {
+  Adapter& a = TheAdapter();
+  RequestPresent();
+  const std::uint32_t tail = a.keyTail.load();
+  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kFrameMs);
+  return true;
+}
+
+void TerminalClient::Wait(double ms, bool endOnKey) {
+  Adapter& a = TheAdapter();
+  RequestPresent();
+  const double until = MonotonicMs() + ms;
+  if (!endOnKey) {
+    SleepMs(ms);
+    return;
+  }
+  for (double now = MonotonicMs(); now < until; now = MonotonicMs()) {
+    const std::uint32_t tail = a.keyTail.load();
+    if (a.keyHead.load() != tail) return;
+    FutexWait(a.keyTail, tail, until - now);
+  }
+}
+
+void TerminalClient::Present() {
+  Adapter& a = TheAdapter();
+  const std::uint32_t request = a.presentRequest.fetch_add(1) + 1;
+  FutexWakeAll(a.presentRequest);
+  // Bounded, so that a console gone away cannot hang the program.
+  const double giveUp = MonotonicMs() + 250;
+  for (std::uint32_t done = a.presentDone.load(); Later(request, done) && MonotonicMs() < giveUp;
+       done = a.presentDone.load()) {
+    FutexWait(a.presentDone, done, 20);
+  }
+}
+
+void TerminalClient::Pace(double ms) {
+  const double start = MonotonicMs();
+  Present();
+  SleepMs(start + ms - MonotonicMs());
+}
+
+void TerminalClient::Tone(double, double ticks) {
+  TheAdapter().toneCount.fetch_add(1);
+  Present();
+  SleepMs(ticks * kMsPerTick);
+}
+
+std::int64_t TerminalClient::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local {};
+  localtime_r(&ts.tv_sec, &local);
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + ts.tv_nsec / 1000000;
+}
+
+}  // namespace skw

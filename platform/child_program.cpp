@@ -1,0 +1,102 @@
+#include "platform/child_program.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/dos_path.h"
+#include "platform/pc.h"
+#include "platform/signal_sets.h"
+
+extern char** environ;
+
+namespace skw {
+namespace {
+
+bool IsProgram(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+}  // namespace
+
+void RunCommand(std::string_view line) {
+  MarkActivity(TheAdapter());
+  std::vector<std::string> words = Words(line);
+  if (words.empty()) return;
+  std::string program = HostPath(words[0]);
+  if (!IsProgram(program)) program = HostPath(words[0] + ".EXE");
+  if (!IsProgram(program)) {
+    bios::Teletype("Bad command or file name\r\n");
+    return;
+  }
+  const auto [dir, name] = SplitHostPath(program);
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].data());
+  argv.push_back(nullptr);
+
+  std::string adapterVariable = "SKW_ADAPTER_FD=" + std::to_string(AdapterFd());
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "SKW_ADAPTER_FD=", 15) != 0) env.push_back(*e);
+  }
+  env.push_back(adapterVariable.data());
+  env.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // A signal ending us between the spawn and the note of the child would
+  // leave the viewer running on with no one to end it: until the child is
+  // noted, the ending signals wait.
+  sigset_t previous;
+  HoldEndingSignals(&previous);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (error == 0) SetChildProcess(pid);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (error != 0) Fail(DosErrorFromErrno(error));
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  SetChildProcess(0);
+  ThePcConsole().ChildEnded();
+  if (TheAdapter().scriptExhausted.load()) EndPc(3);
+}
+
+}  // namespace skw
