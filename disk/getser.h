@@ -1,10 +1,10 @@
 // GETSER: the disk services of the main program. The disk-check gag reads the
-// label, serial number and space figures of drive C: through them, and the
-// viewer launch copies its files with CopyFile.
+// label, serial number and space figures of drive C: through them; the file
+// copy of the viewer launch is in disk/file_copy.h.
 //
 // They answer as DOS 7.10 on a PC with a single hard disk, C:. Drive C: is the
 // file system that holds "/", or the directory named by SKW_DRIVE_C. Nothing
-// here ever writes to drive C:; only CopyFile writes, and only its target.
+// here ever writes.
 //
 // No routine stops the program or prints: failures come back as DOS error
 // numbers (2 file not found, 15 invalid drive, 18 no more files, 19 write
@@ -43,14 +43,6 @@ std::int32_t GetFreeBytes(const std::string& drive);
 // fewer than 11 characters (nothing copied), or another DOS error number.
 void GetVolumeLabel(const std::string& drive, std::string& buffer, std::int16_t& length,
                     std::int16_t& error);
-
-// Copies a file in 16 KB blocks; the copy gets the source's date, time and
-// permission bits. Both are DOS names (see HostPath), used up to 79 characters.
-// `result` is 0, a DOS error number, or after a short write on a full disk the
-// number of bytes that write stored. A partly written target stays behind.
-// The target is always a new file: an earlier one of that name is replaced,
-// never written into; a symbolic link or a directory there is refused.
-void CopyFile(const std::string& source, const std::string& target, std::int16_t& result);
 
 // The pieces above that need no disk.
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "disk/getser.h"
+#include "disk/file_copy.h"
 #include "platform/child_program.h"
 #include "platform/dos.h"
 

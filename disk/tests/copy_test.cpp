@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "disk/disk_os.h"
-#include "disk/getser.h"
+#include "disk/file_copy.h"
 #include "platform/dos_path.h"
 
 namespace skw {
