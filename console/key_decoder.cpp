@@ -4,11 +4,14 @@
 
 #include "platform/cp437.h"
 #include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 
 namespace skw {
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char kEsc = ascii::kEscape;
+// What most terminals send for the Backspace key.
+constexpr unsigned char kDelete = 0x7F;
 
 struct FinalKey {
   char final;
@@ -18,9 +21,9 @@ struct FinalKey {
 // CSI and SS3 sequences told by their final byte (xterm, VTE, tmux, kitty,
 // screen; a modifier parameter such as ESC [ 1 ; 5 A changes nothing).
 constexpr FinalKey kFinalKeys[] = {
-    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight}, {'D', scan::kLeft},
-    {'H', scan::kHome}, {'F', scan::kEnd},  {'P', 59},           {'Q', 60},
-    {'R', 61},          {'S', 62},
+    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},  {'D', scan::kLeft},
+    {'H', scan::kHome}, {'F', scan::kEnd},  {'P', scan::kF1},     {'Q', scan::kF2},
+    {'R', scan::kF3},   {'S', scan::kF4},
 };
 
 struct TildeKey {
@@ -30,14 +33,16 @@ struct TildeKey {
 
 // ESC [ n ~ (VT220 style, also the Linux console and rxvt's Home/End).
 constexpr TildeKey kTildeKeys[] = {
-    {1, scan::kHome}, {2, scan::kIns},  {3, scan::kDel}, {4, scan::kEnd},  {5, scan::kPgUp},
-    {6, scan::kPgDn}, {7, scan::kHome}, {8, scan::kEnd}, {11, 59},         {12, 60},
-    {13, 61},         {14, 62},         {15, 63},        {17, 64},         {18, 65},
-    {19, 66},         {20, 67},         {21, 68},        {23, scan::kF11}, {24, scan::kF12},
+    {1, scan::kHome},  {2, scan::kIns},   {3, scan::kDel},   {4, scan::kEnd},   {5, scan::kPgUp},
+    {6, scan::kPgDn},  {7, scan::kHome},  {8, scan::kEnd},   {11, scan::kF1},   {12, scan::kF2},
+    {13, scan::kF3},   {14, scan::kF4},   {15, scan::kF5},   {17, scan::kF6},   {18, scan::kF7},
+    {19, scan::kF8},   {20, scan::kF9},   {21, scan::kF10},  {23, scan::kF11},  {24, scan::kF12},
 };
 
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
-constexpr char kLinuxFunctionFinals[] = {'A', 'B', 'C', 'D', 'E'};
+constexpr FinalKey kLinuxFunctionKeys[] = {
+    {'A', scan::kF1}, {'B', scan::kF2}, {'C', scan::kF3}, {'D', scan::kF4}, {'E', scan::kF5},
+};
 
 int ScanForFinal(char final) {
   for (const auto& k : kFinalKeys) {
@@ -54,7 +59,7 @@ int ScanForTilde(int number) {
 }
 
 // Keys that are single control bytes: Backspace arrives as DEL or BS.
-char PlainKey(unsigned char byte) { return byte == 0x7F ? 8 : static_cast<char>(byte); }
+char PlainKey(unsigned char byte) { return byte == kDelete ? ascii::kBackspace : static_cast<char>(byte); }
 
 }  // namespace
 
@@ -107,9 +112,10 @@ KeyDecoder::Match KeyDecoder::MatchCsi(KeyCode& key, std::size_t& length) const 
     if (i + 1 >= pending_.size()) return Match::Partial;
     length = i + 2;
     const char final = pending_[i + 1];
-    const auto* f = std::find(std::begin(kLinuxFunctionFinals), std::end(kLinuxFunctionFinals), final);
-    if (f == std::end(kLinuxFunctionFinals)) return Match::Unknown;
-    key = ExtendedKey(59 + static_cast<int>(f - std::begin(kLinuxFunctionFinals)));
+    const auto* f = std::find_if(std::begin(kLinuxFunctionKeys), std::end(kLinuxFunctionKeys),
+                                 [final](const FinalKey& k) { return k.final == final; });
+    if (f == std::end(kLinuxFunctionKeys)) return Match::Unknown;
+    key = ExtendedKey(f->scanCode);
     return Match::Key;
   }
   int firstNumber = 0;

@@ -2,31 +2,15 @@
 
 #include "platform/cp437.h"
 #include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 
 namespace skw {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  int code;       // character code, or scan code when extended
-  bool extended;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13, false}, {"Esc", 27, false},   {"Bksp", 8, false},   {"Tab", 9, false},
-    {"<", '<', false},    {"Up", scan::kUp, true}, {"Down", scan::kDown, true},
-    {"Left", scan::kLeft, true}, {"Right", scan::kRight, true}, {"Home", scan::kHome, true},
-    {"End", scan::kEnd, true},   {"PgUp", scan::kPgUp, true},   {"PgDn", scan::kPgDn, true},
-    {"Ins", scan::kIns, true},   {"Del", scan::kDel, true},     {"F1", 59, true},
-    {"F2", 60, true},  {"F3", 61, true},  {"F4", 62, true},  {"F5", 63, true},
-    {"F6", 64, true},  {"F7", 65, true},  {"F8", 66, true},  {"F9", 67, true},
-    {"F10", 68, true}, {"F11", scan::kF11, true}, {"F12", scan::kF12, true},
-};
-
 std::optional<KeyCode> NamedKeyCode(std::string_view name) {
   for (const auto& key : kNamedKeys) {
     if (key.name == name) {
-      return key.extended ? ExtendedKey(key.code) : KeyCode(1, static_cast<char>(key.code));
+      return key.extended ? ExtendedKey(key.code) : CharacterKey(key.code);
     }
   }
   return std::nullopt;

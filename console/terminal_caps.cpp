@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 
 namespace skw {
 namespace {
@@ -31,9 +32,9 @@ struct KeyCap {
 constexpr KeyCap kKeyCaps[] = {
     {"kcuu1", scan::kUp},   {"kcud1", scan::kDown}, {"kcub1", scan::kLeft}, {"kcuf1", scan::kRight},
     {"khome", scan::kHome}, {"kend", scan::kEnd},   {"kpp", scan::kPgUp},   {"knp", scan::kPgDn},
-    {"kich1", scan::kIns},  {"kdch1", scan::kDel},  {"kf1", 59},            {"kf2", 60},
-    {"kf3", 61},            {"kf4", 62},            {"kf5", 63},            {"kf6", 64},
-    {"kf7", 65},            {"kf8", 66},            {"kf9", 67},            {"kf10", 68},
+    {"kich1", scan::kIns},  {"kdch1", scan::kDel},  {"kf1", scan::kF1},     {"kf2", scan::kF2},
+    {"kf3", scan::kF3},     {"kf4", scan::kF4},     {"kf5", scan::kF5},     {"kf6", scan::kF6},
+    {"kf7", scan::kF7},     {"kf8", scan::kF8},     {"kf9", scan::kF9},     {"kf10", scan::kF10},
     {"kf11", scan::kF11},   {"kf12", scan::kF12},
 };
 

@@ -17,6 +17,7 @@
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 #include "platform/signal_sets.h"
 
 namespace skw {
@@ -367,12 +368,12 @@ void TerminalConsole::InputLoop() {
       if (n > 0) decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
     }
     for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
-      if (key == "\x03") {
+      if (key == CharacterKey(ascii::kCtrlC)) {
         // Ctrl-C ends the program cleanly, as an interrupt does.
         kill(getpid(), SIGINT);
         continue;
       }
-      if (key == "\x1a") {
+      if (key == CharacterKey(ascii::kCtrlZ)) {
         // Ctrl-Z suspends the job as in a shell: the terminal is given back
         // first, and taken again when the job continues in the foreground.
         Suspend();

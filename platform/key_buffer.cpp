@@ -12,6 +12,8 @@ int KeyValue(std::string_view key) {
   return key.empty() ? -1 : static_cast<unsigned char>(key.back());
 }
 
+KeyCode CharacterKey(int code) { return KeyCode(1, static_cast<char>(code)); }
+
 KeyCode ExtendedKey(int scanCode) {
   return KeyCode{'\0', static_cast<char>(scanCode)};
 }

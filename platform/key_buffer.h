@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace skw {
 
 // A key as the programs see it: empty (no key), one character, or NUL and a
@@ -14,12 +16,9 @@ using KeyCode = std::string;
 // Screens classify a key by the code of its last character; -1 for no key.
 int KeyValue(std::string_view key);
 
-// Scan codes of the extended keys the consoles produce.
-namespace scan {
-inline constexpr int kF1 = 59, kF11 = 133, kF12 = 134;  // F1-F10 are 59-68
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
-inline constexpr int kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-}  // namespace scan
+// The key of one character, and the extended key NUL `scanCode` (the names
+// of the codes: platform/key_codes.h).
+KeyCode CharacterKey(int code);
 KeyCode ExtendedKey(int scanCode);
 
 // Puts a key into the buffer. A full buffer drops the key, as the PC's did.

@@ -6,6 +6,7 @@
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 
@@ -14,9 +15,11 @@ namespace {
 
 constexpr std::size_t kLongestTypedLine = 255;  // DOS BASIC's input line
 
+// The control codes the screen acts on when they are printed (see Control):
+// the bell, tab to carriage return, and the four cursor moves.
 bool IsControl(std::uint8_t code) {
-  return code == 7 || code == 9 || code == 10 || code == 11 || code == 12 || code == 13 ||
-         (code >= 28 && code <= 31);
+  return code == ascii::kBell || (code >= ascii::kTab && code <= ascii::kEnter) ||
+         (code >= ascii::kCursorRight && code <= ascii::kCursorDown);
 }
 
 }  // namespace
@@ -85,25 +88,25 @@ void TextScreen::Glyph(std::uint8_t code) {
 void TextScreen::Control(std::uint8_t code) {
   const int bottom = rows_ - 1;  // the last row the cursor keys reach
   switch (code) {
-    case 7:
+    case ascii::kBell:
       PlayTone(800, 4.55);  // the DOS beep: 800 Hz for a quarter second
       break;
-    case 9:
+    case ascii::kTab:
       do Glyph(' ');
       while ((column_ - 1) % 8 != 0);
       break;
-    case 10:
-    case 13:
+    case ascii::kLineFeed:
+    case ascii::kEnter:
       LineEnd();
       break;
-    case 11:
+    case ascii::kCursorHome:
       row_ = 1;
       column_ = 1;
       break;
-    case 12:
+    case ascii::kFormFeed:
       ClearScreen();
       break;
-    case 28:
+    case ascii::kCursorRight:
       if (column_ < 80) {
         ++column_;
       } else if (row_ < bottom) {
@@ -113,13 +116,13 @@ void TextScreen::Control(std::uint8_t code) {
         column_ = 80;
       }
       break;
-    case 29:
+    case ascii::kCursorLeft:
       BackOneCell();
       break;
-    case 30:
+    case ascii::kCursorUp:
       if (row_ > 1) --row_;
       break;
-    case 31:
+    case ascii::kCursorDown:
       if (row_ < bottom) ++row_;
       break;
   }
@@ -203,8 +206,8 @@ std::string TextScreen::TypeLine() {
     const KeyCode key = skw::ReadKey();
     if (key.size() != 1) continue;  // nothing yet, or an extended key
     const auto code = static_cast<std::uint8_t>(key[0]);
-    if (code == 13) break;
-    if (code == 8) {
+    if (code == ascii::kEnter) break;
+    if (code == ascii::kBackspace) {
       if (typed.empty()) continue;
       typed.pop_back();
       // Back onto the last typed cell and blank it: column 80 itself while

@@ -6,13 +6,12 @@
 #include "pictures/pictures.h"
 #include "platform/adapter.h"
 #include "platform/dos.h"
+#include "platform/key_codes.h"
 #include "screen/built_in_image.h"
 
 namespace skw {
 namespace {
 
-constexpr int kEscape = 27, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
-constexpr int kEnd = 79, kDown = 80, kPgDn = 81;
 constexpr char kFullBlock = '\xDB';
 constexpr std::string_view kSavedScreen = "TEMP.SCN";
 constexpr std::uint16_t kSavedBytes = 5000;  // 25 rows and the 1000 bytes after them
@@ -39,30 +38,30 @@ PagerStep PagerKey(PagerView& view, int& readerColor, int code) {
     return PagerStep::Move;
   };
   switch (code) {
-    case kEscape:
+    case ascii::kEscape:
       return PagerStep::Leave;
-    case kLeft:
+    case scan::kLeft:
       readerColor = readerColor - 1 < 1 ? 15 : readerColor - 1;
       return PagerStep::Recolour;
-    case kRight:
+    case scan::kRight:
       readerColor = readerColor + 1 > 15 ? 1 : readerColor + 1;
       return PagerStep::Recolour;
-    case kUp:
+    case scan::kUp:
       if (view.top == 1) return PagerStep::Nothing;
       return show(view.top - 1);
-    case kDown:
+    case scan::kDown:
       if (view.bottom == view.count || view.bottom + 1 > view.count) return PagerStep::Nothing;
       return show(view.top + 1);
-    case kHome:
+    case scan::kHome:
       if (fits || view.top == 1) return PagerStep::Nothing;
       return show(1);
-    case kEnd:
+    case scan::kEnd:
       if (fits || view.bottom == view.count) return PagerStep::Nothing;
       return show(view.count - (kPagerRows - 1));
-    case kPgUp:
+    case scan::kPgUp:
       if (fits || view.top == 1) return PagerStep::Nothing;
       return show(std::max(1, view.top - kPagerRows));
-    case kPgDn:
+    case scan::kPgDn:
       if (fits || view.bottom == view.count) return PagerStep::Nothing;
       // 13, not 14: the page's last row stays on as the first of the next.
       if (view.bottom + (kPagerRows - 1) > view.count) return show(view.count - (kPagerRows - 1));

@@ -5,6 +5,7 @@
 #include "pictures/pictures.h"
 #include "platform/dos.h"
 #include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "screen/built_in_image.h"
 #include "sections/viewer_launch.h"
@@ -132,7 +133,7 @@ void ShowArtworkList(TextScreen& screen, ProgramState& state) {
     }
     if (key.empty()) continue;
     switch (KeyValue(key)) {
-      case 27:
+      case ascii::kEscape:
         screen.SetColour(7, 0);
         LoadScreenImage("TEMP.SCN");
         DeleteFiles("TEMP.SCN");
@@ -161,7 +162,7 @@ void ShowArtworkList(TextScreen& screen, ProgramState& state) {
         --view.selected;
         Redraw(screen, state, view);
         break;
-      case 13:
+      case ascii::kEnter:
         ShowEntry(screen, state, view.selected);
         break;
       default:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/key_codes.h"
 #include "sections/application_forms.h"
 #include "sections/archive_reader.h"
 #include "sections/viewer_launch.h"
@@ -130,17 +131,17 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
   int choice = 1;
   for (;;) {
     switch (KeyValue(screen.NextKey())) {
-      case 27:
+      case ascii::kEscape:
         return;
-      case 80:
+      case scan::kDown:
         choice = choice == count ? 1 : choice + 1;
         Redraw(screen, menu, colours, choice);
         break;
-      case 72:
+      case scan::kUp:
         choice = choice == 1 ? count : choice - 1;
         Redraw(screen, menu, colours, choice);
         break;
-      case 13: {
+      case ascii::kEnter: {
         const SubmenuEntry& entry = menu.entries[choice - 1];
         switch (entry.action) {
           case Action::Article: {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pictures/pictures.h"
+#include "platform/key_buffer.h"
 #include "platform/pc.h"
 #include "screen/built_in_image.h"
 #include "shell/menu_layouts.h"
@@ -42,8 +43,8 @@ void ConfirmExit(TextScreen& screen, const ProgramState& state) {
   screen.PrintText("Exit Skarnweave [Y/n]");
   for (;;) {
     const std::string key = UpperCase(screen.ReadKey());
-    if (key == "\r" || key == "Y") ShowFarewell(screen, state);
-    if (key == "N" || key == "\x1b") return;
+    if (key == CharacterKey(ascii::kEnter) || key == "Y") ShowFarewell(screen, state);
+    if (key == "N" || key == CharacterKey(ascii::kEscape)) return;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "platform/key_codes.h"
 #include "screen/built_in_image.h"
 #include "screen/window_manager.h"
 #include "sections/artwork_list.h"
@@ -58,18 +59,18 @@ int Navigate(const MenuLayout& layout, int choice, int key) {
   const int n = layout.entries;
   switch (layout.navigation) {
     case MenuNavigation::Vertical:
-      if (key == 80) return choice % n + 1;
-      if (key == 72) return choice == 1 ? n : choice - 1;
+      if (key == scan::kDown) return choice % n + 1;
+      if (key == scan::kUp) return choice == 1 ? n : choice - 1;
       return 0;
     case MenuNavigation::Horizontal:
-      if (key == 77) return choice % n + 1;
-      if (key == 75) return choice == 1 ? n : choice - 1;
+      if (key == scan::kRight) return choice % n + 1;
+      if (key == scan::kLeft) return choice == 1 ? n : choice - 1;
       return 0;
     case MenuNavigation::Grid:
-      if (key == 77) return choice % n + 1;
-      if (key == 75) return choice == 1 ? n : choice - 1;
-      if (key == 80) return choice <= 4 ? choice + 4 : choice;
-      if (key == 72) return choice >= 5 ? choice - 4 : choice;
+      if (key == scan::kRight) return choice % n + 1;
+      if (key == scan::kLeft) return choice == 1 ? n : choice - 1;
+      if (key == scan::kDown) return choice <= 4 ? choice + 4 : choice;
+      if (key == scan::kUp) return choice >= 5 ? choice - 4 : choice;
       return 0;
   }
   return 0;
@@ -115,20 +116,20 @@ void RunMainMenu(TextScreen& screen, ProgramState& state, int layoutNumber) {
   Highlight(screen, layout, state.MenuChoice);
   for (;;) {
     const int key = KeyValue(screen.NextKey());
-    if (key == 59) {
+    if (key == scan::kF1) {
       ShowHelpScreen(screen);
       RestoreMainMenu(screen, state);
-    } else if (key == 60) {
+    } else if (key == scan::kF2) {
       ChooseMenuStyle(screen, state);
       return;
-    } else if (key == 27) {
+    } else if (key == ascii::kEscape) {
       OpenBox(screen, layout, kEntries[7]);
       ConfirmExit(screen, state);
       RestoreMainMenu(screen, state);
     } else if (const int next = Navigate(layout, state.MenuChoice, key); next != 0) {
       state.MenuChoice = next;
       RedrawHighlight(screen, layout, next);
-    } else if (key == 13) {
+    } else if (key == ascii::kEnter) {
       OpenSection(screen, state, layout, state.MenuChoice);
       RestoreMainMenu(screen, state);
     }

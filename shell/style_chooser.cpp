@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pictures/pictures.h"
+#include "platform/key_codes.h"
 #include "screen/built_in_image.h"
 #include "shell/farewell.h"
 
@@ -46,19 +47,19 @@ void ChooseMenuStyle(TextScreen& screen, ProgramState& state) {
   PrintEntry(screen, selection);
   for (;;) {
     switch (KeyValue(screen.NextKey())) {
-      case 27:
+      case ascii::kEscape:
         screen.SetColour(7, 0);
         screen.ClearScreen();
         ShowFarewell(screen, state);
-      case 80:
+      case scan::kDown:
         selection = selection % 5 + 1;
         Redraw(screen, selection);
         break;
-      case 72:
+      case scan::kUp:
         selection = selection == 1 ? 5 : selection - 1;
         Redraw(screen, selection);
         break;
-      case 13:
+      case ascii::kEnter:
         state.MenuStyle = selection;
         return;
       default:

@@ -1,6 +1,7 @@
 #include "viewer/skwtype.h"
 
 #include "platform/dos.h"
+#include "platform/key_buffer.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "screen/text_screen.h"
@@ -47,7 +48,7 @@ void ShowPrompt(AnsiState& ansi, TextScreen& screen, int screenRows) {
 }
 
 void WaitForEnter() {
-  while (ReadKey() != "\r") {
+  while (ReadKey() != CharacterKey(ascii::kEnter)) {
   }
 }
 
