@@ -12,12 +12,13 @@
 #include "platform/byte_search.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
+#include "platform/key_codes.h"
 
 namespace skw {
 namespace {
 
 constexpr std::size_t kInputBuffer = 64 * 1024;
-constexpr char kCtrlZ = 0x1A;
+constexpr char kCtrlZ = ascii::kCtrlZ;  // the end of a DOS text file
 
 }  // namespace
 
