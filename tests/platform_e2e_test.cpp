@@ -52,6 +52,26 @@ TEST(HeadlessConsole, RefusesAnUnknownKeyName) {
   EXPECT_NE(run.output.find("unknown key <Enterr>"), std::string::npos) << run.output;
 }
 
+// The main chooses the console by SKW_CONSOLE; with no terminal to run in,
+// the default one and any unknown name end the program with a message.
+TEST(ConsoleChoice, NamesTheConsoleOrSaysWhyNot) {
+  const struct {
+    const char* console;
+    const char* message;
+  } cases[] = {
+      {"", "needs a terminal"},
+      {"terminal", "needs a terminal"},
+      {"bogus", "PROBE: SKW_CONSOLE must be"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const RunResult run = RunProgram(kProbe, {"keys"}, {{"SKW_CONSOLE", c.console}, {"TMPDIR", dir.path()}},
+                                     dir.path());
+    EXPECT_EQ(run.exitStatus, 1) << c.console << ": " << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.console << ": " << run.output;
+  }
+}
+
 TEST(ChildProgram, DrawsOnTheSharedScreenAndReadsTheSharedKeyboard) {
   TempDir dir;
   const RunResult run = RunProbe(dir, {"parent"}, "cp");
