@@ -152,9 +152,10 @@ void TerminalConsole::Finish(int) {
 //
 //   SetUp                                  TearDown, in reverse order
 //   1 the terminal's modes saved, raw      1 the saved modes back
-//   2 TakeBytes: keypad on, cursor         2 GiveBackBytes: attributes reset,
-//     hidden, screen cleared                 cursor shown, keypad off, the
-//                                            cursor below the last screen
+//   2 TakeBytes: keypad on, cursor         2 PrepareGiveBackBytes' bytes:
+//     hidden, screen cleared                 attributes reset, cursor shown,
+//                                            keypad off, the cursor below
+//                                            the last screen
 //   3 the wake pipe                        3 closed
 //   4 handlers: resize, continue, stop     4 the default handlers
 //   5 the input and render threads         5 stopped and joined
