@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "archive/section_archive.h"
 #include "platform/dos.h"
 #include "platform/text_input.h"
 #include "sections/article_pager.h"
 
 namespace skw {
 namespace {
-
-constexpr char kMarkerByte = '\xEF';
 
 // Data items as DOS BASIC's INPUT # reads them from a text file: blanks in
 // front are skipped; a quoted item runs to the next quote (anything after it
@@ -72,10 +71,7 @@ int LoadArticle(ProgramState& state, int archive, const std::string& name, std::
                 std::string& date) {
   int row = 0;  // the row the next line goes to; 0 until the section is found
   TextInput file(ArticleArchiveName(archive));
-  std::string marker;
-  marker.reserve(name.size() + 1);
-  marker += kMarkerByte;
-  marker += name;
+  const std::string marker = SectionMarker(name);
   std::string line;
   line.reserve(256);
 

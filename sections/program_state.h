@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "archive/section_archive.h"
+
 namespace skw {
 
-inline constexpr int kArticleRows = 200;
-inline constexpr int kArticleWidth = 80;
 inline constexpr int kArtworkRows = 1000;
 
 struct ProgramState {

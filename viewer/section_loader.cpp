@@ -1,5 +1,6 @@
 #include "viewer/section_loader.h"
 
+#include "archive/section_archive.h"
 #include "platform/text_input.h"
 
 namespace skw {
@@ -8,8 +9,7 @@ void LoadSection(std::string_view name, SectionLines& lines) {
   lines.count = 0;
   int n = 0;  // the entry the next line goes to; 0 until a section opens
   TextInput file("ANSI.DAT");
-  std::string marker = "\xEF";
-  marker += name;
+  const std::string marker = SectionMarker(name);
   // Line by line to the end, the lines that are not the marker unread.
   while (file.SkipPastLine(marker)) {
     // Up to the closing marker, which is stored and counted too. There is no

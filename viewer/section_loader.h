@@ -8,16 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/section_archive.h"
+
 namespace skw {
 
-// Entries 0 to 1000; the closing marker takes the entry after the last line,
-// so a section shows at most 999 lines.
-inline constexpr int kSectionEntries = 1000;
-inline constexpr int kSectionMaxLines = kSectionEntries - 1;
-
 struct SectionLines {
-  // Entries 1 to count hold the section's lines without their line ends,
-  // entry count + 1 the closing marker; entry 0 is never used.
+  // Entries 0 to kSectionEntries: entries 1 to count hold the section's lines
+  // without their line ends, entry count + 1 the closing marker; entry 0 is
+  // never used.
   std::vector<std::string> entries = std::vector<std::string>(kSectionEntries + 1);
   // The number of lines; -2 when the section was not found.
   std::int16_t count = 0;

@@ -8,7 +8,6 @@
 namespace skw::pack {
 namespace {
 
-constexpr char kMarkerByte = '\xEF';
 constexpr char kEndOfFile = '\x1A';
 constexpr std::string_view kCrLf = "\r\n";
 
@@ -75,7 +74,7 @@ void ValidateHeaderItem(const Section& s, const std::string& item, int line, std
 void ValidateLine(const Section& s, std::string_view line, int number, Kind kind,
                   std::vector<Problem>& out) {
   auto at = [&](std::string message) { out.push_back({s.file, number, std::move(message)}); };
-  if (!line.empty() && line.front() == kMarkerByte) {
+  if (!line.empty() && line.front() == kSectionMarkerByte) {
     at("line starts with byte 0xEF (\xE2\x88\xA9) and would read as a section marker");
   }
   if (kind == Kind::kScreens) {
@@ -134,7 +133,7 @@ std::string Describe(const Problem& problem) {
 std::vector<Problem> Validate(std::span<const Section> sections, Kind kind) {
   std::vector<Problem> out;
   std::map<std::string, const Section*> seen;
-  const std::size_t limit = kind == Kind::kArticles ? kMaxArticleLines : kMaxScreenLines;
+  const std::size_t limit = kind == Kind::kArticles ? kArticleMaxLines : kSectionMaxLines;
   for (const Section& s : sections) {
     auto atName = [&](std::string message) { out.push_back({s.file, s.nameLine, std::move(message)}); };
     if (s.name.empty()) {
@@ -171,7 +170,7 @@ std::string WriteArchive(std::span<const Section> sections, Kind kind, std::stri
   std::string out;
   out.append(comment).append(kCrLf);
   for (const Section& s : sections) {
-    const std::string marker = kMarkerByte + s.name;
+    const std::string marker = SectionMarker(s.name);
     out.append(marker).append(kCrLf);
     if (kind == Kind::kArticles) out.append("\" " + s.author + "\",\" " + s.date + "\"").append(kCrLf);
     for (const std::string& line : s.lines) out.append(line).append(kCrLf);
@@ -215,7 +214,7 @@ ReadResult ReadArchive(std::string_view bytes, const std::string& file, std::opt
     const std::string_view line = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (!open) {
-      if (line.empty() || line.front() != kMarkerByte) {
+      if (line.empty() || line.front() != kSectionMarkerByte) {
         if (line.find(kEndOfFile) != std::string_view::npos) {
           problem(number, "byte 0x1A (DOS end of file) outside sections; readers would stop here");
         }
@@ -231,7 +230,7 @@ ReadResult ReadArchive(std::string_view bytes, const std::string& file, std::opt
       open->file = file;
       open->nameLine = number;
       open->firstLine = number + 1;
-      marker = kMarkerByte + open->name;
+      marker = SectionMarker(open->name);
       continue;
     }
     if (line == marker) {
@@ -239,7 +238,7 @@ ReadResult ReadArchive(std::string_view bytes, const std::string& file, std::opt
       open.reset();
       continue;
     }
-    if (!line.empty() && line.front() == kMarkerByte && TrimBlanks(line.substr(1)) == open->name) {
+    if (!line.empty() && line.front() == kSectionMarkerByte && TrimBlanks(line.substr(1)) == open->name) {
       problem(number, "closing marker of " + Shown(open->name) +
                           " has leading or trailing blanks; it would not close the section");
       result.sections.push_back(std::move(*open));

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/section_archive.h"
+
 namespace skw::pack {
 
 enum class Kind { kArticles, kScreens };
@@ -36,12 +38,6 @@ struct Problem {
 
 // "file:line: message", or "file: message" for line 0.
 std::string Describe(const Problem& problem);
-
-// The most text lines a section may hold: the readers' tables keep one row
-// for the closing marker (200 rows for articles, 1000 for screens).
-constexpr std::size_t kMaxArticleLines = 199;
-constexpr std::size_t kMaxScreenLines = 999;
-constexpr std::size_t kArticleWidth = 80;
 
 // Everything in the sections that would make a reader show something else
 // than what was written, or write past its table. Packing and checking share
