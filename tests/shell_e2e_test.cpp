@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <regex>
 
+#include "pictures/pictures.h"
+#include "shell/menu_layouts.h"
 #include "tests/support/run.h"
 #include "tests/support/screen_file.h"
 
@@ -44,31 +46,23 @@ struct Magazine {
   }
 };
 
-struct Label {
+// The colours each layout highlights its chosen label in.
+constexpr std::uint8_t kHighlight[5] = {0x3B, 0x0F, 0x7F, 0x5C, 0x07};
+
+// The cells a label's highlight covers: where the menu's own layout table
+// prints the label, one cell shorter in layout 1.
+struct Cells {
   int row, column, length;
 };
 
-// Where each layout's labels stand and in which colours they highlight.
-struct LayoutFacts {
-  std::vector<Label> labels;
-  std::uint8_t normal, highlight;
-};
+Cells HighlightCells(int layout, int entry) {
+  const MenuLabel& label = LayoutFor(layout).labels[entry - 1];
+  return {label.row, label.column, static_cast<int>(label.normal.size()) - (layout == 1 ? 1 : 0)};
+}
 
-const LayoutFacts kLayouts[5] = {
-    {{{10, 48, 18}, {11, 48, 18}, {12, 48, 18}, {13, 48, 18}, {14, 48, 18}, {15, 48, 18}, {16, 48, 18}, {17, 48, 18}},
-     0x0F, 0x3B},
-    {{{5, 3, 19}, {6, 3, 19}, {7, 3, 19}, {8, 3, 19}, {9, 3, 19}, {10, 3, 19}, {11, 3, 19}, {12, 3, 19}},
-     0x07, 0x0F},
-    {{{16, 4, 14}, {17, 4, 14}, {18, 4, 14}, {19, 4, 14}, {20, 4, 14}, {21, 4, 14}, {22, 4, 14}, {23, 4, 14}},
-     0x0F, 0x7F},
-    {{{24, 8, 14}, {24, 22, 9}, {24, 31, 12}, {24, 43, 9}, {24, 52, 12}, {24, 64, 9}, {24, 73, 6}}, 0x07, 0x5C},
-    {{{2, 11, 12}, {2, 29, 7}, {2, 43, 10}, {2, 61, 7}, {4, 12, 10}, {4, 29, 7}, {4, 42, 12}, {4, 63, 4}},
-     0x08, 0x07},
-};
-
-bool AllInAttribute(const ScreenFile& screen, const Label& label, std::uint8_t attribute) {
-  for (int c = label.column; c < label.column + label.length; ++c) {
-    if (screen.Attr(label.row, c) != attribute) return false;
+bool AllInAttribute(const ScreenFile& screen, const Cells& cells, std::uint8_t attribute) {
+  for (int c = cells.column; c < cells.column + cells.length; ++c) {
+    if (screen.Attr(cells.row, c) != attribute) return false;
   }
   return true;
 }
@@ -76,11 +70,22 @@ bool AllInAttribute(const ScreenFile& screen, const Label& label, std::uint8_t a
 // The entries drawn in the highlight colours (1-based).
 std::vector<int> Highlighted(const ScreenFile& screen, int layout) {
   std::vector<int> entries;
-  const LayoutFacts& facts = kLayouts[layout - 1];
-  for (std::size_t i = 0; i < facts.labels.size(); ++i) {
-    if (AllInAttribute(screen, facts.labels[i], facts.highlight)) entries.push_back(static_cast<int>(i) + 1);
+  for (int entry = 1; entry <= LayoutFor(layout).entries; ++entry) {
+    if (AllInAttribute(screen, HighlightCells(layout, entry), kHighlight[layout - 1])) entries.push_back(entry);
   }
   return entries;
+}
+
+// A cell of a built-in picture as it is drawn from the top-left corner.
+struct PictureCell {
+  std::uint8_t ch, attr;
+};
+
+PictureCell PictureAt(pictures::Picture picture, int row, int column) {
+  const std::uint8_t* stored = pictures::StoredPicture(picture);
+  const int width = stored[0] | stored[1] << 8;
+  const std::uint8_t* cell = stored + 6 + ((row - 1) * width + (column - 1)) * 2;
+  return {cell[0], cell[1]};
 }
 
 TEST(StartUp, ShowsTheChooserAfterTheOpeningScreen) {
@@ -110,12 +115,46 @@ TEST(MainMenu, EveryLayoutStartsWithItsFirstEntryHighlighted) {
   }
 }
 
-TEST(MainMenu, LayoutOneLeavesTheNineteenthCellOfTheHighlightAlone) {
-  Magazine m;
-  m.Run(ChooseLayout(1) + "<Up>");
-  EXPECT_EQ(Highlighted(*m.screen, 1), std::vector<int>{8});
-  EXPECT_EQ(m.screen->Attr(17, 66), 0x0F);
-  EXPECT_EQ(m.screen->Text(10, 48, 19), "   Introduction    ");
+// After a move the menu has reprinted every label in its normal colours and
+// then the chosen one in the highlight colours. So the screen is the layout's
+// picture cell for cell, but for the highlight's colours: a label printed
+// anywhere but where the picture shows it, or with other text or colours,
+// shows as a difference.
+TEST(MainMenu, PrintsItsLabelsWhereItsPictureShowsThem) {
+  struct Case {
+    int layout;
+    std::string keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      // Exit's highlight is one cell shorter than its label: the 19th cell
+      // keeps the normal colours.
+      {1, "<Up>", 8},
+      {2, "<Down>", 2},
+      {3, "<Down>", 2},
+      {4, "<Left>", 7},
+      {5, "<Left>", 8},
+  };
+  for (const Case& c : cases) {
+    Magazine m;
+    m.Run(ChooseLayout(c.layout) + c.keys);
+    ASSERT_EQ(m.screen->rows(), 25);
+    const pictures::Picture picture = LayoutFor(c.layout).picture;
+    const Cells chosen = HighlightCells(c.layout, c.chosen);
+    std::string differences;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const PictureCell want = PictureAt(picture, row, column);
+        const bool highlighted =
+            row == chosen.row && column >= chosen.column && column < chosen.column + chosen.length;
+        const std::uint8_t attr = highlighted ? kHighlight[c.layout - 1] : want.attr;
+        if (m.screen->Char(row, column) != want.ch || m.screen->Attr(row, column) != attr) {
+          differences += " (" + std::to_string(row) + "," + std::to_string(column) + ")";
+        }
+      }
+    }
+    EXPECT_EQ(differences, "") << "layout " << c.layout << " keys " << c.keys << "\n" << m.screen->Dump();
+  }
 }
 
 TEST(MainMenu, NavigationKeysOfEachLayout) {
