@@ -48,10 +48,10 @@ function(layer_allows folder used main result)
 endfunction()
 
 # Every folder of the tree's first level must have a row, so that a new one
-# is placed in the layers on purpose.
+# is placed in the layers on purpose; builds, deps/ and docs/ hold no code.
 file(GLOB tops LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
 foreach(top ${tops})
-  if(IS_DIRECTORY ${SOURCE_DIR}/${top} AND NOT top MATCHES "^(\\.|build|deps$)"
+  if(IS_DIRECTORY ${SOURCE_DIR}/${top} AND NOT top MATCHES "^(\\.|build|deps$|docs$)"
      AND NOT top IN_LIST LAYERS)
     list(APPEND faults "${top}/ has no row in the layer table of ${CMAKE_CURRENT_LIST_FILE}")
   endif()
