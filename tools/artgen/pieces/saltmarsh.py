@@ -25,9 +25,14 @@ def sky(cv):
     """Low and green: black overhead, green most of the way down, a pale
     cyan line of light on the horizon."""
     for y in range(HORIZON):
-        t = max(0.0, (y - 10) / (HORIZON - 11)) ** 1.1
         for x in range(cv.w):
-            cv.put(x, y, *ramp_cell(SKY, t))
+            # long slow waves in the band edges: the layers of low cloud
+            wave = 0.045 * math.sin(x * 0.07 + y * 0.45) + 0.025 * math.sin(x * 0.19 + 1.3)
+            t = max(0.0, (y - 10) / (HORIZON - 11)) ** 1.1
+            cv.put(x, y, *ramp_cell(SKY, t + wave * (y > 12)))
+    # a skein of geese, far off and low
+    for (x, y) in [(22, 24), (25, 23), (28, 22), (31, 23), (34, 24), (26, 26), (29, 27)]:
+        cv.put(x, y, "v", BLACK, cv.get(x, y)[2] if cv.get(x, y)[0] == " " else GREEN)
     # the far shore: a dark low line with a few trees
     for x in range(cv.w):
         h = 1 + (math.sin(x * 0.31) > 0.6) + (math.sin(x * 0.11 + 2) > 0.7) * 2
@@ -75,7 +80,8 @@ def flat(cx, cy, rx, ry, seed):
         if abs(dx) >= 1:
             return None
         half = ry * math.sqrt(1 - dx * dx) * (0.75 + 0.25 * rim(x * 1.7))
-        top, bot = cy - half * 0.7, cy + half * 0.3
+        top = cy - half * 0.7 - 1.2 * (1 + math.sin(x * 0.45 + waves[0][0]))
+        bot = cy + half * 0.3
         if py + 0.5 < top or py + 0.5 > bot:
             return None
         return max(0.0, min(1.0, (py + 0.5 - top) / max(1.0, bot - top)))
@@ -99,48 +105,56 @@ def flats(cv):
             for py in range(py0, py1 + 1):
                 if shape(x, py) is not None:
                     cv.px(x, py, BROWN)
-                    if ry >= 3 and (x * 5 + ry) % 4 == 0 and py // 2 - 1 >= HORIZON:
-                        cv.put(x, py // 2 - 1 + (py % 2), "i'|,"[(x * 7) % 4],
-                               YELLOW if (x * 3) % 5 == 0 else GREEN)
                     break
     return out
 
 
+# The heron, side on and facing left, neck drawn back in an S, in pixels:
+# W white, G grey, D dark grey, K black, Y yellow, B brown.
+HERON = """
+.........KKK......
+......WWWKKKKK....
+.YYYYWWKWW........
+.....WWWW.........
+.......WW.........
+.......WWG........
+......WWG.........
+.....WWG..........
+.....WWG..........
+.....WWGGGGG......
+....WWGGGGGGGGG...
+....WWGGGGGDDGGGG.
+....WGGGGGDDDDDGGG
+.....WGGGDDDDDDDDG
+......GGGDDDDDDDDD
+.......GGGDDDDDDD.
+.........KDD.DDDDD
+..........B.B...DD
+..........B.B.....
+..........B.B.....
+..........B.B.....
+..........B.B.....
+.........B..B.....
+.........B..B.....
+"""
+
+
 def heron(cv, hx, hy):
-    """The heron, side on, facing left: hx, hy the pixel where its legs
-    meet the water.  Grey back and wings, white neck and face, a black
-    stripe over the eye, a yellow bill; twelve rows tall with its legs."""
-    # reflection first, broken by the water pattern
-    for dy in range(2, 12, 3):
-        for dx in (-1, 1):
-            cv.px(hx + dx, hy + dy, DGREY)
-    # legs
-    cv.pline(hx - 1, hy, hx - 1, hy - 7, BROWN)
-    cv.pline(hx + 1, hy, hx + 1, hy - 7, BROWN)
-    # body: a long oval tilted down to the tail
-    body = [(0, 0)]
-    for py in range(hy - 13, hy - 6):
-        for px in range(hx - 5, hx + 8):
-            dx, dy = (px + 0.5 - (hx + 1.5)) / 6.2, (py + 0.5 - (hy - 9.5) - (px - hx) * 0.18) / 3.0
-            if dx * dx + dy * dy <= 1:
-                top = dy < -0.25
-                cv.px(px, py, GREY if top or px < hx + 3 else DGREY)
-    # wing edge and tail plumes
-    cv.pline(hx - 3, hy - 9, hx + 6, hy - 7, DGREY)
-    cv.pline(hx + 6, hy - 7, hx + 9, hy - 6, DGREY)
-    # neck: an S curve rising from the front of the body
-    neck = [(hx - 4, hy - 11), (hx - 5, hy - 13), (hx - 5, hy - 15), (hx - 4, hy - 17),
-            (hx - 3, hy - 18), (hx - 3, hy - 19), (hx - 4, hy - 20), (hx - 5, hy - 21)]
-    for (x, py) in neck:
-        cv.px(x, py, WHITE)
-        cv.px(x + 1, py, WHITE if py < hy - 16 else GREY)
-    # head, eye stripe and crest, the bill
-    cv.pfill(hx - 6, hy - 23, hx - 4, hy - 22, WHITE)
-    cv.px(hx - 5, hy - 23, BLACK)
-    cv.px(hx - 4, hy - 23, BLACK)
-    cv.px(hx - 3, hy - 23, BLACK)
-    cv.px(hx - 2, hy - 22, BLACK)
-    cv.pline(hx - 7, hy - 22, hx - 12, hy - 21, YELLOW)
+    """The heron standing in the shallows: hx, hy the pixel where its legs
+    meet the water.  Twelve rows tall, light from the left."""
+    colours = {"W": WHITE, "G": GREY, "D": DGREY, "K": BLACK, "Y": YELLOW, "B": BROWN}
+    rows = HERON.strip("\n").split("\n")
+    top = hy - len(rows)
+    pts = {(hx - 11 + i, top + j): colours[ch]
+           for j, row in enumerate(rows) for i, ch in enumerate(row) if ch in colours}
+    # a dark rim keeps the bird clear of the water's pattern
+    for (x, py) in pts:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            q = (x + dx, py + dy)
+            if q not in pts and py < hy - 8:
+                cv.px(q[0], q[1], BLACK)
+    for (x, py), c in pts.items():
+        cv.px(x, py, c)
 
 
 def reeds(cv):
@@ -160,7 +174,7 @@ def reeds(cv):
         lean = r.choice((-2, -1, -1, 0, 1, 1, 1, 2, 2))
         bend = int(height * (0.3 + r.random() * 0.4))
         step = 1 if abs(lean) == 2 else 2
-        x, base = x0, H - 3
+        x, base = x0, H - 3 - r.randrange(3)
         for k in range(height):
             y = base - k
             frac = k / height
@@ -198,9 +212,10 @@ def build():
     sky(cv)
     water(cv)
     flats(cv)
-    heron(cv, 60, (H - 14) * 2)
+    heron(cv, 60, (H - 11) * 2)
     reeds(cv)
     title(cv)
+    cv.fill(0, H - 1, cv.w - 1, H - 1)
     cv.text(2, H - 1, "saltmarsh", LGREEN, 0)
     cv.text(12, H - 1, "quillfire / pelio", GREEN, 0)
     cv.text(49, H - 1, "pelio-12 . eleven evenings", DGREY, 0)
