@@ -122,11 +122,11 @@ def sky(cv):
     """Black overhead to a dark red over the yard; the last of the glow
     sits low behind the far end of the lane, so the shade bands bow up
     around it, """
-    ramp = [BLACK, BLACK, RED, RED, RED, BROWN, YELLOW]
+    ramp = [BLACK, BLACK, RED, RED, BROWN, YELLOW]
     for y in range(0, HORIZON):
         for x in range(cv.w):
-            d = math.hypot((x + 0.5 - VX) / 5.0, (y + 0.5 - HORIZON))
-            t = max(0.0, 1.0 - d / 50.0) ** 1.3
+            d = math.hypot((x + 0.5 - VX) / 4.0, (y + 0.5 - HORIZON))
+            t = max(0.0, 1.0 - d / 46.0) ** 1.5
             cv.put(x, y, *ramp_cell(ramp, t))
     # a few early stars in the black
     for (x, y, ch, c) in [(3, 1, "·", DGREY), (71, 2, "∙", GREY), (48, 19, "·", DGREY),
@@ -139,7 +139,7 @@ def sky(cv):
 def crane(cv):
     """The yard's magnet crane, black against the red: a lattice mast,
     the jib out over the rows, the magnet hanging on its cable."""
-    mx0, mx1, top, foot = 64, 69, 64, HPY + 14
+    mx0, mx1, top, foot = 64, 69, 78, HPY + 14
     for py in range(top, foot):
         cv.px(mx0, py, BLACK)
         cv.px(mx1, py, BLACK)
@@ -148,14 +148,13 @@ def crane(cv):
         cv.pline(mx1, py + 5, mx0, py + 10, BLACK)
     # jib and counter-jib: two chords with a zigzag between, ties from
     # the peak over the mast, the counterweight, the cab
-    y_top, y_bot = top - 5, top - 1
+    y_top, y_bot = top - 4, top - 1
     for x in range(16, 79):
         cv.px(x, y_bot, BLACK)
-        if x < 76:
-            cv.px(x, y_top, BLACK)
-    for x in range(16, 76, 4):
-        cv.pline(x, y_bot, x + 2, y_top, BLACK)
-        cv.pline(x + 2, y_top, x + 4, y_bot, BLACK)
+        cv.px(x, y_top, BLACK)
+        if x % 3 == 1:
+            cv.px(x, y_top + 1, BLACK)
+            cv.px(x, y_top + 2, BLACK)
     cv.pline(66, top - 14, 20, y_top, BLACK)
     cv.pline(67, top - 14, 77, y_top, BLACK)
     cv.pline(mx0 + 1, top - 14, mx0 + 1, y_bot, BLACK)
@@ -163,9 +162,9 @@ def crane(cv):
     cv.pfill(71, y_bot + 1, 77, y_bot + 6, BLACK)
     cv.pfill(58, y_bot + 1, 63, y_bot + 5, BLACK)
     # cable and magnet
-    cv.pline(27, y_bot + 1, 27, top + 32, BLACK)
-    cv.pfill(23, top + 33, 31, top + 36, BLACK)
-    cv.pline(22, top + 37, 32, top + 37, BLACK)
+    cv.pline(27, y_bot + 1, 27, top + 22, BLACK)
+    cv.pfill(23, top + 23, 31, top + 26, BLACK)
+    cv.pline(22, top + 27, 32, top + 27, BLACK)
 
 
 def logo(cv):
