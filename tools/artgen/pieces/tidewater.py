@@ -13,7 +13,7 @@ from fonts import BLOCK, bitmap, draw_logo, text_width
 H = 75
 HORIZON = 30          # first row of water
 VPX = 63.0            # where the line of posts meets the horizon
-NEAR_X, NEAR_WATERLINE = 9.0, 128   # the nearest post (pixels)
+NEAR_X, NEAR_WATERLINE = 10.0, 143   # the nearest post (pixels)
 
 SKY = [BLACK, BLACK, BLUE, GREY]
 SEA = [GREY, BLUE, BLACK]
@@ -40,7 +40,7 @@ def sea(cv):
     r = rng(23)
     steps = (len(SEA) - 1) * 4
     for y in range(HORIZON, H - 2):
-        base = 0.22 + 0.6 * ((y - HORIZON) / (H - 3 - HORIZON)) ** 0.8
+        base = 0.22 + 0.52 * ((y - HORIZON) / (H - 3 - HORIZON)) ** 0.8
         x = 0
         while x < cv.w:
             run = 3 + r.randrange(10)
@@ -63,7 +63,7 @@ def posts():
         x = VPX + (NEAR_X - VPX) * s
         wl = HORIZON * 2 + (NEAR_WATERLINE - HORIZON * 2) * s
         w = max(1.0, 6.0 * s)
-        h = (60 + r.randrange(-8, 9)) * s ** 1.15
+        h = (40 + r.randrange(-4, 5)) * s ** 1.1
         out.append((x, wl, w, h))
     return out
 
@@ -116,6 +116,56 @@ def rope(cv, a, b):
         cv.px(int(px), int(py), BROWN)
 
 
+QUAY_X = 44            # the quay's corner
+QUAY_TOP = 124        # pixel row of its top edge
+QUAY_WATER = 146      # pixel row where its face meets the water
+
+
+def quay(cv):
+    """The corner of the stone quay in the foreground: pale slabs on top,
+    the face in shadow, coursed stone with dark joints, a line of weed at
+    the water and the face's reflection under it; an iron bollard."""
+    for py in range(QUAY_TOP, QUAY_WATER):
+        for x in range(QUAY_X, cv.w):
+            d = py - QUAY_TOP
+            if d < 5:
+                # the slabs on top, joints every eleven columns
+                c = BLACK if (x - QUAY_X) % 11 == 10 else (DGREY if d < 2 else GREY)
+            else:
+                course = (d - 5) // 4
+                joint = (d - 5) % 4 == 3 or (x - QUAY_X + course * 5) % 9 == 8
+                if py >= QUAY_WATER - 1:
+                    c = GREEN
+                elif joint:
+                    c = DGREY
+                else:
+                    c = BLACK
+                if x == QUAY_X and not joint:
+                    c = DGREY
+            cv.px(x, py, c)
+    for x in range(QUAY_X, cv.w):
+        cv.px(x, QUAY_WATER + 1, BLACK)
+        cv.px(x, QUAY_WATER + 3, BLACK)
+    for x in range(QUAY_X - 1, cv.w):
+        cv.px(x, QUAY_WATER, LBLUE if x == QUAY_X - 1 else GREY)
+    # the bollard
+    bx = 52
+    cv.pfill(bx - 1, QUAY_TOP - 6, bx + 2, QUAY_TOP, DGREY)
+    cv.pfill(bx - 2, QUAY_TOP - 8, bx + 3, QUAY_TOP - 7, DGREY)
+    for py in range(QUAY_TOP - 8, QUAY_TOP + 1):
+        cv.px(bx - 2 if py < QUAY_TOP - 6 else bx - 1, py, GREY)
+        cv.px(bx + 3 if py < QUAY_TOP - 6 else bx + 2, py, BLACK)
+    return bx, QUAY_TOP - 5
+
+
+def slack_rope(cv, x0, y0, x1, y1, sag):
+    """A rope hanging between two points."""
+    n = int(abs(x1 - x0) * 2) + 1
+    for i in range(n + 1):
+        t = i / n
+        cv.px(int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t + sag * (1 - (2 * t - 1) ** 2)), BROWN)
+
+
 def title(cv):
     word = bitmap(BLOCK, "TIDEWATER", gap=1)
     x0 = (79 - text_width(BLOCK, "TIDEWATER")) // 2
@@ -134,12 +184,16 @@ def build():
     for p in reversed(ps):
         post(cv, *p)
     rope(cv, ps[1], ps[0])
+    bx, by = quay(cv)
+    x, wl, w, h = ps[0]
+    slack_rope(cv, bx - 2, by, x + w / 2, wl - h * 0.7, 12)
     # a gull on the fourth post, as still as the rest
     x, wl, w, h = ps[3]
     top = int(round(wl - h))
     cv.px(int(round(x - w / 2)) + 1, top - 1, WHITE)
     cv.px(int(round(x - w / 2)) + 2, top - 1, GREY)
     title(cv)
+    cv.fill(0, H - 1, cv.w - 1, H - 1)
     cv.text(2, H - 1, "tidewater", LBLUE, 0)
     cv.text(12, H - 1, "vel cobalt / yrn", GREY, 0)
     cv.text(50, H - 1, "yrn-rtrn . slack water", DGREY, 0)
