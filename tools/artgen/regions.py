@@ -68,3 +68,10 @@ def outline(cv, shape, colour=BLACK, x0=0, x1=None, py0=0, py1=None, reach=1):
                 break
     for (x, py) in ring:
         cv.px(x, py, colour)
+
+
+def drop_shadow(cv, pts, x0, row0, colour, dx=1, dpy=2):
+    """A solid shadow of a pixel bitmap, offset down and right; paint it
+    before the bitmap itself."""
+    for (x, py) in pts:
+        cv.px(x0 + x + dx, row0 * 2 + py + dpy, colour)

@@ -175,8 +175,7 @@ def logo(cv):
     x1 = 6
     x2 = 79 - text_width(BLOCK, "ORCHARD") - 5
     for pts, x0, y0 in ((word1, x1, 2), (word2, x2, 10)):
-        for (x, py) in pts:
-            cv.px(x0 + x + 1, y0 * 2 + py + 2, RED)
+        regions.drop_shadow(cv, pts, x0, y0, RED)
         draw_logo(cv, pts, x0, y0, [YELLOW, YELLOW, BROWN, BROWN, BROWN], rowmap=rows)
         tops = {}
         for (x, py) in pts:

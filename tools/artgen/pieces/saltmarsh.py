@@ -198,8 +198,8 @@ def reeds(cv):
 def title(cv):
     word = bitmap(TALL, "SALTMARSH", gap=1)
     x0 = (79 - text_width(TALL, "SALTMARSH")) // 2
-    draw_logo(cv, word, x0, 2, [WHITE, YELLOW, YELLOW, LGREEN, GREEN], shadow=GREEN,
-              shadow_off=(1, 1))
+    regions.drop_shadow(cv, word, x0, 2, GREEN)
+    draw_logo(cv, word, x0, 2, [WHITE, YELLOW, YELLOW, LGREEN, LGREEN])
     cv.text(x0, 9, "quillfire", YELLOW, 0)
     cv.text(x0 + 10, 9, "for", GREEN, 0)
     g = bitmap(SMALL, "PELIO", gap=1)

@@ -9,6 +9,7 @@ of brown on the side the light comes from.
 
 from canvas import *
 from fonts import BLOCK, bitmap, draw_logo, text_width
+import regions
 
 H = 75
 HORIZON = 30          # first row of water
@@ -169,8 +170,8 @@ def slack_rope(cv, x0, y0, x1, y1, sag):
 def title(cv):
     word = bitmap(BLOCK, "TIDEWATER", gap=1)
     x0 = (79 - text_width(BLOCK, "TIDEWATER")) // 2
-    draw_logo(cv, word, x0, 3, [WHITE, WHITE, GREY, LBLUE, BLUE], shadow=BLUE,
-              shadow_off=(1, 1))
+    regions.drop_shadow(cv, word, x0, 3, BLUE)
+    draw_logo(cv, word, x0, 3, [WHITE, WHITE, GREY, LBLUE, LBLUE])
     cv.text(x0, 9, "vel cobalt", GREY, 0)
     cv.text(x0 + 11, 9, "for yrn", LBLUE, 0)
     cv.text(x0 + 52, 9, "the return pack", DGREY, 0)
