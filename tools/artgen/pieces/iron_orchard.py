@@ -198,7 +198,7 @@ def yard(cv):
         (HPY + 3, 9, 3, 7, 2, FARTHEST),
         (HPY + 18, 24, 6, 14, 6, FAR),
         (HPY + 40, 40, 11, 21, 9, MIDDLE),
-        (FENCE_BOTTOM + 4, 62, 16, 27, 2, NEAR),
+        (FENCE_TOP + 8, 60, 15, 27, 3, NEAR),
     ]
     for n, (base, h, w, spacing, off, ramp) in enumerate(rows):
         for k, x in enumerate(range(off, 79 - w // 3, spacing)):
@@ -224,7 +224,7 @@ def fence(cv):
             if x % 13 == 0:
                 cv.put(x, y, FULL, BROWN, 0)
                 continue
-            rib = "▓▒░ "[x % 4]
+            rib = "▒▒░ "[x % 4]
             stained = any((x - nx, 2 * y + k - npy) in name for k in (0, 1))
             if rib == " ":
                 cv.put(x, y, " ", 7, 0)
