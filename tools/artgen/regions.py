@@ -9,6 +9,7 @@ so every outline is clean.
 """
 
 from canvas import UPPER, LOWER, DARKER, BLACK, cell_pixels, ramp_cell
+from fonts import bitmap, draw_logo, text_width
 
 
 def solid(ramp, t):
@@ -75,3 +76,13 @@ def drop_shadow(cv, pts, x0, row0, colour, dx=1, dpy=2):
     before the bitmap itself."""
     for (x, py) in pts:
         cv.px(x0 + x + dx, row0 * 2 + py + dpy, colour)
+
+
+def title(cv, font, word, row, ramp, shadow):
+    """A word centred across the canvas in shaded block letters over a
+    solid drop shadow; returns the column it starts at."""
+    pts = bitmap(font, word, gap=1)
+    x0 = (cv.w - text_width(font, word)) // 2
+    drop_shadow(cv, pts, x0, row, shadow)
+    draw_logo(cv, pts, x0, row, ramp)
+    return x0

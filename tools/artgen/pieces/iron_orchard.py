@@ -12,6 +12,7 @@ import math
 from canvas import *
 from fonts import BLOCK, bitmap, draw_logo, scale, text_width
 import regions
+from credits import credit_row
 
 H = 96
 HORIZON = 60          # text row where the yard's ground starts
@@ -241,9 +242,6 @@ def build():
     crane(cv)
     yard(cv)
     fence(cv)
-    cv.text(2, H - 2, "iron orchard", GREY)
-    cv.text(15, H - 2, "rustgleam / ozel", BROWN)
-    cv.text(48, H - 2, "skarnweave #3 review winner", DGREY)
-    cv.put(76, H - 2, "r", LRED, 0)
-    cv.put(77, H - 2, "g", YELLOW, 0)
+    credit_row(cv, H - 2, [(2, "iron orchard", GREY), (15, "rustgleam / ozel", BROWN),
+                           (48, "skarnweave #3 review winner", DGREY)], "rg", (LRED, YELLOW))
     return cv

@@ -10,8 +10,9 @@ front are single characters, each leaning its own way in the wind.
 import math
 
 from canvas import *
-from fonts import TALL, SMALL, bitmap, draw_logo, draw_grad, text_width
+from fonts import TALL, SMALL, bitmap, draw_grad, text_width
 import regions
+from credits import credit_row
 
 H = 88
 HORIZON = 42          # first row of the marsh
@@ -196,10 +197,7 @@ def reeds(cv):
 
 
 def title(cv):
-    word = bitmap(TALL, "SALTMARSH", gap=1)
-    x0 = (79 - text_width(TALL, "SALTMARSH")) // 2
-    regions.drop_shadow(cv, word, x0, 2, GREEN)
-    draw_logo(cv, word, x0, 2, [WHITE, YELLOW, YELLOW, LGREEN, LGREEN])
+    x0 = regions.title(cv, TALL, "SALTMARSH", 2, [WHITE, YELLOW, YELLOW, LGREEN, LGREEN], GREEN)
     cv.text(x0, 9, "quillfire", YELLOW, 0)
     cv.text(x0 + 10, 9, "for", GREEN, 0)
     g = bitmap(SMALL, "PELIO", gap=1)
@@ -215,10 +213,6 @@ def build():
     heron(cv, 60, (H - 11) * 2)
     reeds(cv)
     title(cv)
-    cv.fill(0, H - 1, cv.w - 1, H - 1)
-    cv.text(2, H - 1, "saltmarsh", LGREEN, 0)
-    cv.text(12, H - 1, "quillfire / pelio", GREEN, 0)
-    cv.text(49, H - 1, "pelio-12 . eleven evenings", DGREY, 0)
-    cv.put(77, H - 1, "q", YELLOW, 0)
-    cv.put(78, H - 1, "f", WHITE, 0)
+    credit_row(cv, H - 1, [(2, "saltmarsh", LGREEN), (12, "quillfire / pelio", GREEN),
+                           (49, "pelio-12 . eleven evenings", DGREY)], "qf", (YELLOW, WHITE))
     return cv

@@ -8,8 +8,9 @@ of brown on the side the light comes from.
 """
 
 from canvas import *
-from fonts import BLOCK, bitmap, draw_logo, text_width
+from fonts import BLOCK
 import regions
+from credits import credit_row
 
 H = 75
 HORIZON = 30          # first row of water
@@ -104,17 +105,12 @@ def post(cv, x, wl, w, h):
         cv.px(x0 + wi - 1, top, DGREY)
 
 
-def rope(cv, a, b):
-    """A slack mooring rope between two posts."""
-    (xa, wla, wa, ha), (xb, wlb, wb, hb) = a, b
-    x0, y0 = xa + wa / 2, wla - ha * 0.78
-    x1, y1 = xb - wb / 2, wlb - hb * 0.78
+def rope(cv, x0, y0, x1, y1, sag):
+    """A slack rope hanging between two points."""
     n = int(abs(x1 - x0) * 2) + 1
     for i in range(n + 1):
         t = i / n
-        px = x0 + (x1 - x0) * t
-        py = y0 + (y1 - y0) * t + 7 * (1 - (2 * t - 1) ** 2)
-        cv.px(int(px), int(py), BROWN)
+        cv.px(int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t + sag * (1 - (2 * t - 1) ** 2)), BROWN)
 
 
 QUAY_X = 44            # the quay's corner
@@ -159,19 +155,8 @@ def quay(cv):
     return bx, QUAY_TOP - 5
 
 
-def slack_rope(cv, x0, y0, x1, y1, sag):
-    """A rope hanging between two points."""
-    n = int(abs(x1 - x0) * 2) + 1
-    for i in range(n + 1):
-        t = i / n
-        cv.px(int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t + sag * (1 - (2 * t - 1) ** 2)), BROWN)
-
-
 def title(cv):
-    word = bitmap(BLOCK, "TIDEWATER", gap=1)
-    x0 = (79 - text_width(BLOCK, "TIDEWATER")) // 2
-    regions.drop_shadow(cv, word, x0, 3, BLUE)
-    draw_logo(cv, word, x0, 3, [WHITE, WHITE, GREY, LBLUE, LBLUE])
+    x0 = regions.title(cv, BLOCK, "TIDEWATER", 3, [WHITE, WHITE, GREY, LBLUE, LBLUE], BLUE)
     cv.text(x0, 9, "vel cobalt", GREY, 0)
     cv.text(x0 + 11, 9, "for yrn", LBLUE, 0)
     cv.text(x0 + 52, 9, "the return pack", DGREY, 0)
@@ -184,20 +169,18 @@ def build():
     ps = posts()
     for p in reversed(ps):
         post(cv, *p)
-    rope(cv, ps[1], ps[0])
+    # ropes: from the second post back to the first, from the quay's
+    # bollard out to the first
+    (x1, wl1, w1, h1), (x0, wl0, w0, h0) = ps[1], ps[0]
+    rope(cv, x1 + w1 / 2, wl1 - h1 * 0.78, x0 - w0 / 2, wl0 - h0 * 0.78, 7)
     bx, by = quay(cv)
-    x, wl, w, h = ps[0]
-    slack_rope(cv, bx - 2, by, x + w / 2, wl - h * 0.7, 12)
+    rope(cv, bx - 2, by, x0 + w0 / 2, wl0 - h0 * 0.7, 12)
     # a gull on the fourth post, as still as the rest
     x, wl, w, h = ps[3]
     top = int(round(wl - h))
     cv.px(int(round(x - w / 2)) + 1, top - 1, WHITE)
     cv.px(int(round(x - w / 2)) + 2, top - 1, GREY)
     title(cv)
-    cv.fill(0, H - 1, cv.w - 1, H - 1)
-    cv.text(2, H - 1, "tidewater", LBLUE, 0)
-    cv.text(12, H - 1, "vel cobalt / yrn", GREY, 0)
-    cv.text(50, H - 1, "yrn-rtrn . slack water", DGREY, 0)
-    cv.put(77, H - 1, "v", WHITE, 0)
-    cv.put(78, H - 1, "c", LCYAN, 0)
+    credit_row(cv, H - 1, [(2, "tidewater", LBLUE), (12, "vel cobalt / yrn", GREY),
+                           (50, "yrn-rtrn . slack water", DGREY)], "vc", (WHITE, LCYAN))
     return cv
