@@ -179,7 +179,7 @@ def reeds(cv):
         for k in range(height):
             y = base - k
             frac = k / height
-            ch = "|" if k % 4 else "│"
+            ch = "│"
             if lean and k >= bend and (k - bend) % step == 0:
                 x += 1 if lean > 0 else -1
                 ch = "/" if lean > 0 else "\\"
