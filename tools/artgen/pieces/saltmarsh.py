@@ -30,7 +30,7 @@ def sky(cv):
             # long slow waves in the band edges: the layers of low cloud
             wave = 0.045 * math.sin(x * 0.07 + y * 0.45) + 0.025 * math.sin(x * 0.19 + 1.3)
             t = max(0.0, (y - 10) / (HORIZON - 11)) ** 1.1
-            cv.put(x, y, *ramp_cell(SKY, t + wave * (y > 12)))
+            cv.put(x, y, *ramp_cell(SKY, t + wave * min(1.0, max(0.0, (y - 11) / 8.0))))
     # a skein of geese, far off and low
     for (x, y) in [(22, 24), (25, 23), (28, 22), (31, 23), (34, 24), (26, 26), (29, 27)]:
         cv.put(x, y, "v", BLACK, cv.get(x, y)[2] if cv.get(x, y)[0] == " " else GREEN)
