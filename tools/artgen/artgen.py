@@ -3,7 +3,8 @@
 
     python3 tools/artgen/artgen.py            # write every screen
     python3 tools/artgen/artgen.py AW-01 ...  # only these
-    python3 tools/artgen/artgen.py --png DIR  # also render PNGs (ansilove)
+    python3 tools/artgen/artgen.py --png DIR  # also render PNGs (ansilove), and
+                                              # a tall work's final screens
 """
 
 import os
@@ -17,6 +18,10 @@ import ansi  # noqa: E402
 from pieces import PIECES  # noqa: E402
 
 SCREENS = os.path.normpath(os.path.join(HERE, "..", "..", "magazine", "screens"))
+
+
+def render(ans, png):
+    subprocess.run(["ansilove", "-q", "-o", png, ans], check=False, stdout=subprocess.DEVNULL)
 
 
 def main(argv):
@@ -39,9 +44,16 @@ def main(argv):
         print("%-7s %-6s %2d rows %6d bytes" % (name, archive, cv.h, len(data)))
         if png_dir:
             os.makedirs(png_dir, exist_ok=True)
-            subprocess.run(["ansilove", "-q", "-o",
-                            os.path.join(png_dir, name + ".png"), path],
-                           check=False, stdout=subprocess.DEVNULL)
+            render(path, os.path.join(png_dir, name + ".png"))
+            # A tall work ends on its last rows above the viewer's prompt
+            # line: that final screen has to stand as a picture too.
+            rows = cv.resolved()
+            for shown, lines in ((24, 25), (49, 50)):
+                if len(rows) > shown:
+                    tail = os.path.join(png_dir, "%s-last%d.ans" % (name, lines))
+                    with open(tail, "wb") as f:
+                        f.write(ansi.encode_rows(rows[-shown:]))
+                    render(tail, tail[:-4] + ".png")
 
 
 if __name__ == "__main__":

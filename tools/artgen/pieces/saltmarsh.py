@@ -1,109 +1,218 @@
 """AW-03 "Saltmarsh", Quillfire of Pelio.
 
-A grey-gold morning over the salt flats: channels of still water holding
-the sky, reeds in the foreground, a heron waiting in the shallows.
+Reeds, mud and still water under a low green sky.  The water is a fine
+pattern of shade blocks in dark green and cyan that seems to ripple as
+the piece scrolls; the mud lies in long flats, lit along their tops; one
+heron stands in the shallows on the right, perfectly still; the reeds in
+front are single characters, each leaning its own way in the wind.
 """
 
 import math
 
 from canvas import *
 from fonts import TALL, SMALL, bitmap, draw_grad, text_width
-from scene import sky, signature
+import regions
+from credits import credit_row
 
-HORIZON = 11
+H = 88
+HORIZON = 42          # first row of the marsh
+HPY = HORIZON * 2
+
+SKY = [BLACK, GREEN, GREY]
+MUD = [BROWN, BROWN, BLACK]
+
+
+def sky(cv):
+    """Low and green: black overhead, green most of the way down, a pale
+    cyan line of light on the horizon."""
+    for y in range(HORIZON):
+        for x in range(cv.w):
+            # long slow waves in the band edges: the layers of low cloud
+            wave = 0.045 * math.sin(x * 0.07 + y * 0.45) + 0.025 * math.sin(x * 0.19 + 1.3)
+            t = max(0.0, (y - 10) / (HORIZON - 11)) ** 1.1
+            cv.put(x, y, *ramp_cell(SKY, t + wave * min(1.0, max(0.0, (y - 11) / 8.0))))
+    # a skein of geese, far off and low
+    for (x, y) in [(22, 24), (25, 23), (28, 22), (31, 23), (34, 24), (26, 26), (29, 27)]:
+        cv.put(x, y, "v", BLACK, cv.get(x, y)[2] if cv.get(x, y)[0] == " " else GREEN)
+    # the far shore: a dark low line with a few trees
+    for x in range(cv.w):
+        h = 1 + (math.sin(x * 0.31) > 0.6) + (math.sin(x * 0.11 + 2) > 0.7) * 2
+        for k in range(h):
+            cv.px(x, HPY - 1 - k, BLACK)
+
+
+def water(cv):
+    """The still water: a fine shade pattern, cyan and dark green, pale
+    where it holds the sky at the horizon and dark toward the viewer.
+    The shade swaps every row, broken by short dashes of the other, so
+    the surface seems to crawl as the piece scrolls."""
+    r = rng(59)
+    for y in range(HORIZON, H):
+        d = (y - HORIZON) / (H - HORIZON)
+        if d < 0.1:
+            pair = (("▒", GREY, CYAN), ("░", GREY, CYAN))
+        elif d < 0.3:
+            pair = (("▒", CYAN, GREEN), ("░", CYAN, GREEN))
+        elif d < 0.6:
+            pair = (("░", CYAN, GREEN), ("▒", GREEN, BLACK))
+        else:
+            pair = (("▒", GREEN, BLACK), ("░", CYAN, BLACK))
+        x = 0
+        while x < cv.w:
+            run = 3 + r.randrange(9)
+            dash = r.random() < 0.3
+            for i in range(run):
+                if x + i < cv.w:
+                    cv.put(x + i, y, *pair[(y + dash) % 2])
+            x += run
+
+
+def flat(cx, cy, rx, ry, seed):
+    """A mud flat: a long low shape with a wavy rim, lit along its top edge
+    and dark along the edge that faces the viewer."""
+    r = rng(seed)
+    waves = [(r.random() * 6.28, 0.08 + r.random() * 0.12, r.random() * 0.18) for _ in range(3)]
+
+    def rim(x):
+        return 1.0 + sum(a * math.sin(x * f + p) for (p, f, a) in waves)
+
+    def shape(x, py):
+        dx = (x + 0.5 - cx) / (rx * rim(x))
+        if abs(dx) >= 1:
+            return None
+        half = ry * math.sqrt(1 - dx * dx) * (0.75 + 0.25 * rim(x * 1.7))
+        top = cy - half * 0.7 - 1.2 * (1 + math.sin(x * 0.45 + waves[0][0]))
+        bot = cy + half * 0.3
+        if py + 0.5 < top or py + 0.5 > bot:
+            return None
+        return max(0.0, min(1.0, (py + 0.5 - top) / max(1.0, bot - top)))
+
+    bounds = (int(cx - rx * 1.5) - 1, int(cx + rx * 1.5) + 1, int(cy - ry) - 1, int(cy + ry) + 1)
+    return shape, bounds
+
+
+def flats(cv):
+    r = rng(53)
+    out = []
+    # far to near: (centre x, centre y in pixels, half length, half depth)
+    for (cx, cy, rx, ry) in [(60, HPY + 5, 26, 3), (18, HPY + 13, 22, 5),
+                             (70, HPY + 27, 16, 7), (22, HPY + 44, 26, 10)]:
+        shape, b = flat(cx, cy, rx, ry, r.randrange(1000))
+        regions.fill(cv, shape, MUD, *b)
+        out.append((cx, cy, rx, ry, shape, b))
+        # the wet top edge holds a line of sky
+        x0, x1, py0, py1 = b
+        for x in range(max(0, x0), min(cv.w, x1 + 1)):
+            for py in range(py0, py1 + 1):
+                if shape(x, py) is not None:
+                    cv.px(x, py, BROWN)
+                    break
+    return out
+
+
+# The heron, side on and facing left, neck drawn back in an S, in pixels:
+# W white, G grey, D dark grey, K black, Y yellow, B brown.
+HERON = """
+.........KKK......
+......WWWKKKKK....
+.YYYYWWKWW........
+.....WWWW.........
+.......WW.........
+.......WWG........
+......WWG.........
+.....WWG..........
+.....WWG..........
+.....WWGGGGG......
+....WWGGGGGGGGG...
+....WWGGGGGDDGGGG.
+....WGGGGGDDDDDGGG
+.....WGGGDDDDDDDDG
+......GGGDDDDDDDDD
+.......GGGDDDDDDD.
+.........KDD.DDDDD
+..........B.B...DD
+..........B.B.....
+..........B.B.....
+..........B.B.....
+..........B.B.....
+.........B..B.....
+.........B..B.....
+"""
+
+
+def heron(cv, hx, hy):
+    """The heron standing in the shallows: hx, hy the pixel where its legs
+    meet the water.  Twelve rows tall, light from the left."""
+    colours = {"W": WHITE, "G": GREY, "D": DGREY, "K": BLACK, "Y": YELLOW, "B": BROWN}
+    rows = HERON.strip("\n").split("\n")
+    top = hy - len(rows)
+    pts = {(hx - 11 + i, top + j): colours[ch]
+           for j, row in enumerate(rows) for i, ch in enumerate(row) if ch in colours}
+    # a dark rim keeps the bird clear of the water's pattern
+    for (x, py) in pts:
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            q = (x + dx, py + dy)
+            if q not in pts and py < hy - 8:
+                cv.px(q[0], q[1], BLACK)
+    for (x, py), c in pts.items():
+        cv.px(x, py, c)
+
+
+def reeds(cv):
+    """The reed bed in front: a dark bank along the foot, and stems of
+    single characters rising from it, each leaning its own way; bulrush
+    heads on the tallest straight ones."""
+    bank = lambda x, py: (0.2 + 0.8 * (py - (2 * H - 10 - 2 * math.sin(x * 0.2) - math.sin(x * 0.7))) / 8
+                          if py >= 2 * H - 10 - 2 * math.sin(x * 0.2) - math.sin(x * 0.7) and py < 2 * H - 2
+                          else None)
+    regions.fill(cv, bank, [BROWN, BLACK, BLACK], 0, 78, 2 * H - 14, 2 * H - 3)
+    r = rng(57)
+    for x0 in range(0, 79):
+        gap = 50 <= x0 <= 69
+        if r.random() > (0.15 if gap else 0.5):
+            continue
+        height = (2 + r.randrange(4)) if gap else (6 + r.randrange(20))
+        lean = r.choice((-2, -1, -1, 0, 1, 1, 1, 2, 2))
+        bend = int(height * (0.3 + r.random() * 0.4))
+        step = 1 if abs(lean) == 2 else 2
+        x, base = x0, H - 3 - r.randrange(3)
+        for k in range(height):
+            y = base - k
+            frac = k / height
+            ch = "│"
+            if lean and k >= bend and (k - bend) % step == 0:
+                x += 1 if lean > 0 else -1
+                ch = "/" if lean > 0 else "\\"
+            elif lean and k >= bend:
+                ch = "/" if lean > 0 else "\\"
+            c = GREEN if frac < 0.25 else (BROWN if frac < 0.7 else YELLOW)
+            if 0 <= x < cv.w:
+                under = cv.get(x, y)
+                bg = under[2] if not isinstance(under, PX) and under[0] in " ░▒" else 0
+                cv.put(x, y, ch, c, bg)
+        if lean == 0 and height > 13 and 0 <= x < cv.w:
+            cv.put(x, base - height, "█", BROWN, 0)
+            cv.put(x, base - height - 1, "▄", BROWN, 0)
+            cv.put(x, base - height - 2, "|", YELLOW, 0)
+
+
+def title(cv):
+    x0 = regions.title(cv, TALL, "SALTMARSH", 2, [WHITE, YELLOW, YELLOW, LGREEN, LGREEN], GREEN)
+    cv.text(x0, 9, "quillfire", YELLOW, 0)
+    cv.text(x0 + 10, 9, "for", GREEN, 0)
+    g = bitmap(SMALL, "PELIO", gap=1)
+    draw_grad(cv, g, x0 + text_width(TALL, "SALTMARSH") - text_width(SMALL, "PELIO"), 18,
+              [15, 15, 11, 11, 2, 2])
 
 
 def build():
-    cv = Canvas(79, 24)
-    r = rng(51)
-    sky(cv, 0, HORIZON, [BLUE, BLUE, CYAN, GREY, WHITE], seed=52, jitter=0.6)
-    # low sun in the mist
-    cv.pellipse(66, 19, 5.5, 4.5, lambda x, y: YELLOW if (y + x) % 3 else WHITE)
-    cv.pellipse(66, 19, 3.5, 3.0, WHITE)
-    # a line of birds
-    for (x, y) in [(30, 8), (33, 7), (36, 9), (39, 8)]:
-        cv.put(x, y, "v", DGREY)
-    cv.put(34, 10, "v", BLUE)
-
-    # far bank
-    for x in range(79):
-        h = 1 + int(1.5 + math.sin(x * 0.21) + math.sin(x * 0.07 + 1) * 1.2)
-        for k in range(h):
-            cv.px(x, HORIZON * 2 + 2 - k, DGREY if k < h - 1 else GREEN)
-    # marsh ground: patches of salt grass and mud, smooth like brushwork
-    for y in range(HORIZON + 2, 24):
-        for x in range(79):
-            n = (math.sin(x * 0.23 + y * 0.9) + math.sin(x * 0.07 - y * 1.3 + 2)
-                 + math.sin(x * 0.5 + y * 2.1) * 0.4)
-            t = 0.5 + n * 0.22 + (r.random() - 0.5) * 0.12
-            cv.put(x, y, *ramp_cell([BLACK, GREEN, BROWN, GREY], t * 0.75 + max(0, 0.25 - (y - HORIZON) * 0.05)))
-    # channels of still water, wider toward the viewer
-    def channel(py):
-        d = (py - HORIZON * 2) / 26.0
-        cx = 40 + math.sin(d * 5.0) * 18 * d + (d - 0.5) * 20
-        return cx, 1 + d * d * 16
-    for py in range(HORIZON * 2 + 3, 48):
-        cx, w = channel(py)
-        for x in range(int(cx - w), int(cx + w) + 1):
-            t = abs(x - cx) / max(w, 1)
-            c = WHITE if (t < 0.3 and py % 3 == 0) else (GREY if t < 0.7 else CYAN)
-            if abs(x - 66) < 3 and py % 2 == 0 and py < 36:
-                c = YELLOW          # the sun's smear in the water
-            cv.px(x, py, c)
-    for (px, py, rx, ry) in [(12, 31, 6, 1.6), (68, 34, 7, 2.0), (22, 42, 5, 1.5)]:
-        cv.pellipse(px, py, rx, ry, lambda x, y: GREY if (x + y) % 4 else WHITE)
-
-    # the heron, standing in the shallows
-    hx, hy = 24, 37      # where the body meets the legs
-    cv.pline(hx, hy + 8, hx, hy, DGREY)
-    cv.pline(hx + 2, hy + 8, hx + 2, hy, DGREY)
-    cv.pellipse(hx + 1, hy - 2, 5.0, 2.6, GREY)
-    cv.pline(hx - 3, hy - 4, hx + 5, hy - 3, WHITE)     # back
-    cv.pline(hx - 4, hy - 2, hx - 7, hy + 1, DGREY)     # tail
-    cv.pline(hx + 5, hy - 4, hx + 6, hy - 9, WHITE)     # neck
-    cv.pline(hx + 6, hy - 9, hx + 4, hy - 12, WHITE)
-    cv.pline(hx + 4, hy - 12, hx + 5, hy - 15, WHITE)
-    cv.pfill(hx + 5, hy - 17, hx + 7, hy - 15, WHITE)    # head
-    cv.px(hx + 6, hy - 16, BLACK)
-    cv.pline(hx + 8, hy - 16, hx + 13, hy - 14, YELLOW)  # bill
-    cv.pline(hx + 4, hy - 17, hx + 1, hy - 16, DGREY)   # crest
-    # ripples round the legs
-    for dx in range(-3, 6):
-        cv.px(hx + dx, hy + 8, WHITE if dx % 2 else CYAN)
-
-    # reeds in clumps, taller toward the viewer
-    for _ in range(26):
-        x0 = r.randrange(79)
-        base = r.randrange(HORIZON * 2 + 6, 48)
-        d = (base - HORIZON * 2) / 26.0
-        cx, w = channel(base)
-        if abs(x0 - cx) <= w + 1 or abs(x0 - 25) < 6:
-            continue
-        for k in range(3 + int(d * 4)):
-            x = x0 + r.randrange(-2, 3)
-            h = int(2 + d * 9 * (0.5 + r.random()))
-            lean = r.choice([-1, 0, 1])
-            for j in range(h):
-                c = GREEN if j < h * 0.3 else (BROWN if j < h * 0.8 else YELLOW)
-                cv.px(x + (lean if j > h * 0.6 else 0), base - j, c)
-    # bulrush heads in front
-    for x in [3, 7, 9, 70, 73, 76]:
-        top = 26 + r.randrange(6)
-        cv.pline(x, 48, x, top, GREEN)
-        cv.pfill(x, top, x, top + 3, BROWN)
-        cv.px(x, top - 1, YELLOW)
-
-    word = "SALTMARSH"
-    bm = bitmap(TALL, word, gap=1)
-    tx = (79 - text_width(TALL, word)) // 2
-    for (x, py) in bm:
-        for dx in (-1, 0, 1, 2):
-            for dy in (-1, 0, 1, 2):
-                if (x + dx, py + dy) not in bm:
-                    cv.px(tx + x + dx, 2 + py + dy, BLACK)
-    draw_grad(cv, bm, tx, 2, [15, 15, 11, 11, 11, 3, 10, 10, 10, 2, 2, 2],
-              shadow=DGREY, soff=(1, 1))
-    g = bitmap(SMALL, "PELIO", gap=1)
-    draw_grad(cv, g, 52, 42, [15, 15, 11, 11, 3, 3])
-    signature(cv, 75, 23, "qf", [YELLOW, WHITE])
+    cv = Canvas(79, H)
+    sky(cv)
+    water(cv)
+    flats(cv)
+    heron(cv, 60, (H - 11) * 2)
+    reeds(cv)
+    title(cv)
+    credit_row(cv, H - 1, [(2, "saltmarsh", LGREEN), (12, "quillfire / pelio", GREEN),
+                           (49, "pelio-12 . eleven evenings", DGREY)], "qf", (YELLOW, WHITE))
     return cv

@@ -1,127 +1,186 @@
 """AW-02 "Tidewater", Vel Cobalt of Yrn.
 
-Moonlight on a cobalt sea, the tide running up a curve of wet sand.
+A harbour at slack water: a row of old wooden pilings walking out into a
+grey-blue sea under a low sky.  Nothing moves; each post stands on its
+own reflection.  The water is one long shade of blue broken by hand into
+short runs, so it never repeats; the posts are dark grey with one column
+of brown on the side the light comes from.
 """
 
-import math
-
 from canvas import *
-from fonts import TALL, SMALL, bitmap, draw_grad, text_width
-from scene import sky, stars, signature
+from fonts import BLOCK
+import regions
+from credits import credit_row
 
-HORIZON = 12
+H = 75
+HORIZON = 30          # first row of water
+VPX = 63.0            # where the line of posts meets the horizon
+NEAR_X, NEAR_WATERLINE = 10.0, 143   # the nearest post (pixels)
+
+SKY = [BLACK, BLACK, BLUE, GREY]
+SEA = [GREY, BLUE, BLACK]
 
 
-def shore_y(x):
-    """Text row where the sand begins at column x (a long shallow curve)."""
-    return 17.2 + (x / 52.0) ** 1.5 * 7.0 - 1.2 * math.exp(-((x - 14) / 9.0) ** 2)
+def sky(cv):
+    """A low, plain overcast: dark overhead, grey on the horizon."""
+    for y in range(HORIZON):
+        t = (y / (HORIZON - 1)) ** 1.2
+        for x in range(cv.w):
+            cv.put(x, y, *ramp_cell(SKY, t))
+    # a long low headland far off on the left, a light on its end
+    for x in range(0, 31):
+        h = 2 + (x < 22) + (x < 12) + (x < 5)
+        for k in range(h):
+            cv.px(x, HORIZON * 2 - 1 - k, DGREY)
+    cv.px(30, HORIZON * 2 - 2, WHITE)
+
+
+def sea(cv):
+    """Shade runs from grey at the horizon to deep blue at the foot; every
+    row is cut into runs of two to nine cells set one shade lighter or
+    darker, which is the hand-broken look, and is still."""
+    r = rng(23)
+    steps = (len(SEA) - 1) * 4
+    for y in range(HORIZON, H - 2):
+        base = 0.22 + 0.52 * ((y - HORIZON) / (H - 3 - HORIZON)) ** 0.8
+        x = 0
+        while x < cv.w:
+            run = 3 + r.randrange(10)
+            shift = r.choice((-1, 0, 0, 0, 0, 1)) / steps
+            for i in range(run):
+                if x + i < cv.w:
+                    cv.put(x + i, y, *ramp_cell(SEA, base + shift))
+            x += run
+    # the horizon: the sky's last grey over the sea's first blue
+    for x in range(cv.w):
+        cv.put(x, HORIZON, UPPER, GREY, BLUE)
+
+
+def posts():
+    """(x, waterline, width, height) of every post, near to far."""
+    out = []
+    r = rng(29)
+    for k in range(8):
+        s = 0.72 ** k
+        x = VPX + (NEAR_X - VPX) * s
+        wl = HORIZON * 2 + (NEAR_WATERLINE - HORIZON * 2) * s
+        w = max(1.0, 6.0 * s)
+        h = (40 + r.randrange(-4, 5)) * s ** 1.1
+        out.append((x, wl, w, h))
+    return out
+
+
+def post(cv, x, wl, w, h):
+    """One piling: the brown lit column on the left, dark grey wood, a
+    black shadow edge on the right, a pale cut top; its reflection
+    hangs below in broken dark runs."""
+    x0 = int(round(x - w / 2))
+    wi = max(1, int(round(w)))
+    top = int(round(wl - h))
+    wl = int(round(wl))
+    # the reflection: the same post upside down, darker, as long as two
+    # thirds of it, cut by thin light lines that thicken with depth
+    depth = int(h * 0.5)
+    for py in range(wl, min(cv.ph, wl + depth)):
+        d = py - wl
+        if d % 6 == 4 or (d > depth * 0.5 and d % 3 == 1):
+            continue
+        for i in range(wi):
+            cv.px(x0 + i, py, DGREY if d < 2 and wi >= 3 else BLACK)
+    # where the post meets the water, a thin pale line
+    edge = 1 if wi >= 3 else 0
+    for i in range(-edge, wi + edge):
+        cv.px(x0 + i, wl, GREY if 0 <= i < wi else LBLUE)
+    for py in range(top, wl):
+        for i in range(wi):
+            if wi >= 3:
+                c = BROWN if i == 0 else (BLACK if i == wi - 1 else DGREY)
+            else:
+                c = BROWN if i == 0 and wi == 2 else DGREY
+            cv.px(x0 + i, py, c)
+    # the cut top catches the sky; the waterline is a thin dark ring
+    for i in range(wi):
+        cv.px(x0 + i, top, GREY)
+    if wi >= 4:
+        cv.px(x0 + wi - 1, top, DGREY)
+
+
+def rope(cv, x0, y0, x1, y1, sag):
+    """A slack rope hanging between two points."""
+    n = int(abs(x1 - x0) * 2) + 1
+    for i in range(n + 1):
+        t = i / n
+        cv.px(int(x0 + (x1 - x0) * t), int(y0 + (y1 - y0) * t + sag * (1 - (2 * t - 1) ** 2)), BROWN)
+
+
+QUAY_X = 44            # the quay's corner
+QUAY_TOP = 124        # pixel row of its top edge
+QUAY_WATER = 146      # pixel row where its face meets the water
+
+
+def quay(cv):
+    """The corner of the stone quay in the foreground: pale slabs on top,
+    the face in shadow, coursed stone with dark joints, a line of weed at
+    the water and the face's reflection under it; an iron bollard."""
+    for py in range(QUAY_TOP, QUAY_WATER):
+        for x in range(QUAY_X, cv.w):
+            d = py - QUAY_TOP
+            if d < 5:
+                # the slabs on top, joints every eleven columns
+                c = BLACK if (x - QUAY_X) % 11 == 10 else (DGREY if d < 2 else GREY)
+            else:
+                course = (d - 5) // 4
+                joint = (d - 5) % 4 == 3 or (x - QUAY_X + course * 5) % 9 == 8
+                if py >= QUAY_WATER - 1:
+                    c = GREEN
+                elif joint:
+                    c = DGREY
+                else:
+                    c = BLACK
+                if x == QUAY_X and not joint:
+                    c = DGREY
+            cv.px(x, py, c)
+    for x in range(QUAY_X, cv.w):
+        cv.px(x, QUAY_WATER + 1, BLACK)
+        cv.px(x, QUAY_WATER + 3, BLACK)
+    for x in range(QUAY_X - 1, cv.w):
+        cv.px(x, QUAY_WATER, LBLUE if x == QUAY_X - 1 else GREY)
+    # the bollard
+    bx = 52
+    cv.pfill(bx - 1, QUAY_TOP - 6, bx + 2, QUAY_TOP, DGREY)
+    cv.pfill(bx - 2, QUAY_TOP - 8, bx + 3, QUAY_TOP - 7, DGREY)
+    for py in range(QUAY_TOP - 8, QUAY_TOP + 1):
+        cv.px(bx - 2 if py < QUAY_TOP - 6 else bx - 1, py, GREY)
+        cv.px(bx + 3 if py < QUAY_TOP - 6 else bx + 2, py, BLACK)
+    return bx, QUAY_TOP - 5
+
+
+def title(cv):
+    x0 = regions.title(cv, BLOCK, "TIDEWATER", 3, [WHITE, WHITE, GREY, LBLUE, LBLUE], BLUE)
+    cv.text(x0, 9, "vel cobalt", GREY, 0)
+    cv.text(x0 + 11, 9, "for yrn", LBLUE, 0)
+    cv.text(x0 + 52, 9, "the return pack", DGREY, 0)
 
 
 def build():
-    cv = Canvas(79, 24)
-    sky(cv, 0, HORIZON - 1, [BLACK, BLACK, BLUE, BLUE, LBLUE], seed=21, jitter=0.5)
-    stars(cv, 0, 5, 26, seed=4, colours=(DGREY, GREY, LCYAN, WHITE))
-
-    # Moon with a soft ring.
-    mx, my = 71, 7  # pixels
-    cv.pellipse(mx, my, 7.5, 7.5, lambda x, y: BLUE if cv.getpx(x, y) in (None, 0) else LBLUE)
-    cv.pellipse(mx, my, 4.6, 4.6, WHITE)
-    cv.px(mx - 2, my - 1, GREY)
-    cv.px(mx + 1, my + 1, GREY)
-    cv.px(mx, my - 3, GREY)
-
-    # Sea: lighter at the horizon, cobalt near the shore.
-    r = rng(8)
-    for y in range(HORIZON, 24):
-        for x in range(79):
-            t = (y - HORIZON) / 10.0
-            wave = math.sin(x * 0.55 + y * 2.1 + math.sin(x * 0.17) * 1.5)
-            t2 = 0.35 + t * 0.5 + wave * 0.12 + (r.random() - 0.5) * 0.06
-            cv.put(x, y, *ramp_cell([LBLUE, BLUE, BLUE, BLACK], 1 - t2))
-    # horizon line
-    for x in range(79):
-        cv.put(x, HORIZON, UPPER, LBLUE, BLUE)
-    # ripple crests, longer and brighter near the viewer
-    for y in range(HORIZON + 1, 24):
-        n = 3 + (y - HORIZON)
-        for _ in range(n):
-            x = r.randrange(79)
-            ln = 2 + (y - HORIZON) // 2 + r.randrange(3)
-            ch = "▀" if r.random() < 0.5 else "▄"
-            fg = LBLUE if y < HORIZON + 5 or r.random() < 0.6 else LCYAN
-            for i in range(ln):
-                cv.put(x + i, y, ch, fg, BLUE)
-
-    # The moon's road: broken bars, wider toward the viewer.
-    for y in range(HORIZON + 1, 24):
-        spread = 1.5 + (y - HORIZON) * 0.5
-        x = mx - spread + r.random() * 1.5
-        while x < mx + spread:
-            ln = 1 + r.randrange(3)
-            if r.random() < 0.75:
-                ch = "▀" if (y + int(x)) % 2 else "▄"
-                for i in range(ln):
-                    cx = int(x) + i
-                    near = abs(cx - mx) < spread * 0.45
-                    cv.put(cx, y, ch, WHITE if near else LCYAN, BLUE)
-            x += ln + r.randrange(2) + 1
-
-    # Sand, foam line and a pair of rocks.
-    for x in range(79):
-        sy = shore_y(x)
-        for y in range(int(sy), 24):
-            d = y - sy
-            if d < 1.2:
-                ch, fg, bg = ("▒", BROWN, BLUE)
-            else:
-                ch, fg, bg = ramp_cell([BROWN, BROWN, YELLOW], min(1, (d - 1) / 3.5 + r.random() * 0.15))
-            cv.put(x, y, ch, fg, bg)
-        # foam rides just above the sand
-        fy = int(sy) - 1
-        if 0 <= fy < 24:
-            cv.put(x, fy, "▄" if (x // 3) % 2 else "▀", WHITE, BLUE)
-        if 0 <= fy + 1 < 24 and r.random() < 0.5:
-            cv.put(x, fy + 1, "░", WHITE, BROWN)
-    # shells and pebbles
-    for _ in range(18):
-        x = r.randrange(79)
-        y = int(shore_y(x)) + 2 + r.randrange(4)
-        if y < 24:
-            cv.put(x, y, r.choice(["∙", "·", "°", "■"]), r.choice([WHITE, GREY, DGREY]), BROWN)
-
-    # a rock standing in the surf
-    rock = [
-        "   ▄▄▄▄      ",
-        " ▄▓▓▒▒░▄▄    ",
-        "▐▓▓▓▒▒▒░░▌   ",
-        "▓▓▓▒▒▒░░░▒▄  ",
-    ]
-    for i, row in enumerate(rock):
-        for j, ch in enumerate(row):
-            if ch == " ":
-                continue
-            if ch in "▄▐▌":
-                cv.put(40 + j, 15 + i, ch, DGREY)
-            else:
-                cv.put(40 + j, 15 + i, ch, GREY if ch == "▓" else DGREY, BLACK)
-    for j in range(0, 13):
-        cv.put(39 + j, 19, "▀" if j % 2 else "▄", WHITE, BLUE)
-
-    # Title across the sky.
-    word = "TIDEWATER"
-    bm = bitmap(TALL, word, gap=1)
-    tx = 3
-    for (x, py) in bm:
-        for dx in (-1, 0, 1, 2):
-            for dy in (-1, 0, 1, 2):
-                if (x + dx, py + dy) not in bm:
-                    cv.px(tx + x + dx, 3 + py + dy, BLACK)
-    draw_grad(cv, bm, tx, 3, [15, 15, 14, 14, 14, 6, 12, 12, 12, 4, 4, 4],
-              shadow=BLUE, soff=(1, 1))
-    # group and tag
-    # the group's name written in the wet sand
-    g = bitmap(SMALL, "YRN", gap=1)
-    draw_grad(cv, g, 4, 42, [BROWN] * 6)
-    cv.text(23, 23, "vel cobalt", BLACK)
-    signature(cv, 75, 23, "vc", [WHITE, LCYAN])
+    cv = Canvas(79, H)
+    sky(cv)
+    sea(cv)
+    ps = posts()
+    for p in reversed(ps):
+        post(cv, *p)
+    # ropes: from the second post back to the first, from the quay's
+    # bollard out to the first
+    (x1, wl1, w1, h1), (x0, wl0, w0, h0) = ps[1], ps[0]
+    rope(cv, x1 + w1 / 2, wl1 - h1 * 0.78, x0 - w0 / 2, wl0 - h0 * 0.78, 7)
+    bx, by = quay(cv)
+    rope(cv, bx - 2, by, x0 + w0 / 2, wl0 - h0 * 0.7, 12)
+    # a gull on the fourth post, as still as the rest
+    x, wl, w, h = ps[3]
+    top = int(round(wl - h))
+    cv.px(int(round(x - w / 2)) + 1, top - 1, WHITE)
+    cv.px(int(round(x - w / 2)) + 2, top - 1, GREY)
+    title(cv)
+    credit_row(cv, H - 1, [(2, "tidewater", LBLUE), (12, "vel cobalt / yrn", GREY),
+                           (50, "yrn-rtrn . slack water", DGREY)], "vc", (WHITE, LCYAN))
     return cv
