@@ -1,10 +1,9 @@
 """AW-12 "Reformation", Glasswick of Vorne.
 
-The group's name as a pane of glass that broke and is being put back
-together: the shards still a pixel apart, the last splinters flying in.
+The group's name as a pane of glass that broke and has been put back
+together: the mend lines still show and the last shard sits a pixel low,
+not quite home yet; a candle is lit under it.
 """
-
-import math
 
 from canvas import *
 from fonts import BLOCK, SMALL, bitmap, scale, draw_grad, text_width
@@ -13,7 +12,6 @@ from scene import signature
 
 def build():
     cv = Canvas(79, 24)
-    r = rng(121)
 
     word = scale(bitmap(BLOCK, "VORNE", gap=2), 1.5, 1.6)
     w = max(p[0] for p in word) + 1
@@ -43,19 +41,6 @@ def build():
             cv.px(lx + x, ly + y + 1, glass[min(y, 15)])
         if x > 66 + (y * 8) // h and (x, y - 1) not in word:
             cv.px(lx + x, ly + y, BLACK)
-
-    # splinters flying back in from the edges
-    for _ in range(26):
-        a = r.random() * math.tau
-        dist = 0.6 + r.random() * 0.5
-        x = 39.5 + math.cos(a) * 40 * dist
-        y = 20 + math.sin(a) * 17 * dist
-        c = r.choice([WHITE, LCYAN, CYAN, LBLUE])
-        cv.px(int(x), int(y), c)
-        # a short trail pointing at where it belongs
-        tx = x + (39.5 - x) * 0.04
-        ty = y + (20 - y) * 0.04
-        cv.px(int(tx), int(ty), BLUE)
 
     # The candle under it, lit: glass and a wick.
     cx = 39
