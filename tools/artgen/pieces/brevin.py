@@ -24,12 +24,12 @@ def build():
     hgt = max(p[1] for p in big) + 1
 
     def tarnish(x, py):
-        t = py / hgt
-        n = r.random()
-        if t < 0.3:
-            return YELLOW if n < 0.7 else BROWN
-        if t > 0.6 and n < 0.22:
-            return GREEN   # verdigris gathers low on old brass
+        # polished high up where the hands go; verdigris gathers in the
+        # low inside corners of each stroke, where the polish never reached
+        if py / hgt < 0.3:
+            return YELLOW
+        if (x, py + 2) not in big and (x, py + 1) in big and (x - 2, py) in big and x % 4 != 1:
+            return GREEN
         return BROWN
 
     # plate behind the letters: a dark ribbed band
