@@ -55,7 +55,7 @@ def build():
     for x in (4, 74):
         cv.put(x, 12, "■", DGREY)
 
-    line = "ansi · ascii · vga · since the winter of 1994"
+    line = "ansi · fonts · rip · vga · since january 1995"
     cv.center_text(13, line, GREY,
                    colours=[YELLOW if c == "·" else GREY for c in line])
 
@@ -75,20 +75,21 @@ def build():
     box(3, 15, 37, 21, BROWN)
     box(41, 15, 75, 21, BROWN)
     cv.text(5, 15, " members ", YELLOW)
-    cv.text(43, 15, " boards ", YELLOW)
-    members = [("tarnish", "founder, ansi"), ("glint", "ansi"),
-               ("m. ossuary", "ascii"), ("hexcut", "vga, coding")]
+    cv.text(43, 15, " the board ", YELLOW)
+    members = [("tarnish", "founder, ansi"), ("wren halloway", "ansi"),
+               ("coil", "ansi, fonts"), ("pennywhistle", "ripscrip"),
+               ("ashgrove", "ansi")]
     for i, (n, role) in enumerate(members):
         cv.text(5, 16 + i, n, WHITE if i == 0 else GREY)
-        cv.text(18, 16 + i, role, DGREY)
-    boards = [("the brass vault", "whq"), ("verdigris", "member"),
-              ("cold solder", "member"), ("pale hours", "dist")]
-    for i, (n, role) in enumerate(boards):
-        cv.text(43, 16 + i, n, WHITE if i == 0 else GREY)
-        cv.text(66, 16 + i, role, DGREY if i else BROWN)
+        cv.text(20, 16 + i, role, DGREY)
+    cv.text(43, 16, "pressure drop", WHITE)
+    cv.text(66, 16, "whq", BROWN)
+    cv.text(43, 17, "(410) 555-0131", GREY)
+    cv.text(60, 17, "1 node 14.4", DGREY)
+    cv.text(43, 18, "the whole tessik archive", GREY)
+    cv.text(43, 19, "skarnweave dist site", GREY)
 
-    g = bitmap(SMALL, "BREVIN", gap=1)
-    cv.text(3, 22, "brevin is always looking for ansi and ascii artists.", DGREY)
-    cv.text(3, 23, "apply at the brass vault, new user: apply.", DGREY)
+    cv.text(3, 22, "brevin wants ansi artists who draw their own fonts.", DGREY)
+    cv.text(3, 23, "apply on pressure drop, ask for tarnish. no rippers. we check.", DGREY)
     signature(cv, 73, 23, "tsh", [BROWN, YELLOW, WHITE])
     return cv
