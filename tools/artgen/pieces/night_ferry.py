@@ -52,8 +52,6 @@ def _shore(cv):
     cv.pfill(44, SHORE - 7, 47, SHORE - 1, BLACK)           # the church
     cv.pfill(45, SHORE - 11, 46, SHORE - 8, BLACK)
     cv.px(45, SHORE - 12, BLACK)
-    for (x0, x1) in [(2, 14), (24, 31), (43, 48), (61, 77)]:
-        cv.pfill(x0, SHORE - 1, x1, SHORE - 1, DGREY)       # the quay walls
     for (x, py, c) in SHORE_LIGHTS:
         cv.px(x, py, c)
 
@@ -82,8 +80,8 @@ def _ferry(cv):
     for px in range(x0 + 4, x1, 9):
         cv.pfill(px, y - 10, px, y - 6, DGREY)              # posts
     for (cx, w) in [(x0 + 6, 5), (x0 + 13, 6), (x0 + 22, 5), (x0 + 29, 6)]:
-        cv.pfill(cx + 1, y - 8, cx + w - 2, y - 8, BLACK)    # roofs
-        cv.pfill(cx, y - 7, cx + w - 1, y - 6, BLACK)        # bodies
+        cv.pfill(cx + 1, y - 8, cx + w - 2, y - 8, DGREY)    # roofs catch the lamps
+        cv.pfill(cx, y - 7, cx + w - 1, y - 6, BLACK)        # bodies against the glow
         cv.px(cx + w - 1, y - 7, RED)                        # tail lights
     for px in range(x0 + 8, x1 - 1, 9):
         cv.px(px, y - 10, YELLOW)                            # deck lamps
