@@ -139,10 +139,23 @@ BLOCK = [(19, 68), (46, 68), (47, 88), (18, 88)]
 
 def _anvil(cv):
     body = in_poly(ANVIL)
-    # lit from the window at the upper left: light at the left of each
-    # part, falling off to black at the right, lighter toward the face
+    spans = {}
+    for y in range(H):
+        xs = [x for x in range(W) if body(x, 2 * y) or body(x, 2 * y + 1)]
+        if xs:
+            spans[y] = (min(xs), max(xs))
+
+    # lit from the window at the upper left: the flat side darkens from
+    # the face down to the feet, the edge toward the light catches it and
+    # the far edge turns away into shadow
     def t(x, y):
-        return 0.08 + (x - 3) / 48.0 * 0.6 + (y - 20) / 14.0 * 0.25
+        left, right = spans[y]
+        tone = 0.3 + (y - 20) / 14.0 * 0.3
+        if x - left < 2:
+            tone -= 0.18
+        if right - x < 4:
+            tone += 0.12 * (4 - (right - x))
+        return tone
     shaded(cv, body, t, [WHITE, GREY, DGREY, BLACK])
     cv.pfill(8, 40, 50, 40, WHITE)                         # the frosted face
     cv.pfill(14, 41, 50, 41, LCYAN)
