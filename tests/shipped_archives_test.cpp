@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -195,15 +196,34 @@ std::vector<std::string> SizeMismatches(const std::vector<Part>& parts,
       const int stated = std::stoi((*m)[1]);
       const ListedWork* work = Find(works, part.heading);
       if (work == nullptr) {
-        problems.push_back(part.article + ": " + part.heading + " is not a work of the artwork list");
+        problems.push_back(part.article + ": " + part.heading +
+                           " is not a work of the artwork list");
       } else if (work->rows != stated) {
         problems.push_back(part.article + ": " + part.heading + " is stated as 80 x " +
-                           std::to_string(stated) + ", its screen has " + std::to_string(work->rows) +
-                           " rows");
+                           std::to_string(stated) + ", its screen has " +
+                           std::to_string(work->rows) + " rows");
       }
     }
   }
   return problems;
+}
+
+// A number as the articles write it: "ten", "third", "2"; -1 for any other word.
+int NumberIn(const std::string& word) {
+  static const std::vector<std::vector<std::string>> kWords = {
+      {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+       "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+       "nineteen", "twenty"},
+      {"zeroth", "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth",
+       "ninth", "tenth", "eleventh", "twelfth"}};
+  for (const auto& words : kWords) {
+    const auto at = std::find(words.begin(), words.end(), Lower(word));
+    if (at != words.end()) return static_cast<int>(at - words.begin());
+  }
+  const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+    return std::isdigit(c) != 0;
+  });
+  return digits ? std::stoi(word) : -1;
 }
 
 // A part that places a work in the artwork list ("it's in our artwork list")
@@ -211,30 +231,27 @@ std::vector<std::string> SizeMismatches(const std::vector<Part>& parts,
 // entry in our artwork list", "as entry 2") names the work of that entry.
 std::vector<std::string> PlacementMismatches(const std::vector<Part>& parts,
                                              const std::vector<ListedWork>& works) {
-  static const std::regex kPlaced(R"((not |n't )?in (\.+ )?(our|the|this issue's|this mag's) artwork list)");
-  static const std::regex kEntry(
-      R"((first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth|eleventh|twelfth) entry|entry (\d+))");
-  static const std::vector<std::string> kOrdinals = {"first",   "second", "third",  "fourth",
-                                                     "fifth",   "sixth",  "seventh", "eighth",
-                                                     "ninth",   "tenth",  "eleventh", "twelfth"};
+  static const std::regex kPlaced(
+      R"((not |n't )?in (\.+ )?(our|the|this issue's|this mag's) artwork list)");
+  static const std::regex kEntry(R"((\w+) entry|entry (\d+))");
   std::vector<std::string> problems;
   for (const Part& part : parts) {
     const std::string where = part.article + (part.heading.empty() ? "" : " / " + part.heading);
     bool placed = false;
     for (std::sregex_iterator m(part.text.begin(), part.text.end(), kPlaced), end; m != end; ++m)
       placed = placed || !(*m)[1].matched;
-    if (placed && !NamesOneOf(part.text, works))
-      problems.push_back(where + ": places a work in the artwork list that the list does not hold");
     if (!placed) continue;
+    if (!NamesOneOf(part.text, works))
+      problems.push_back(where + ": places a work in the artwork list that the list does not hold");
     for (std::sregex_iterator m(part.text.begin(), part.text.end(), kEntry), end; m != end; ++m) {
-      const int entry = (*m)[1].matched
-                            ? static_cast<int>(std::find(kOrdinals.begin(), kOrdinals.end(), (*m)[1].str()) -
-                                               kOrdinals.begin()) + 1
-                            : std::stoi((*m)[2]);
+      const int entry = NumberIn((*m)[1].matched ? (*m)[1].str() : (*m)[2].str());
+      if (entry < 1) continue;
       const bool named = std::any_of(works.begin(), works.end(), [&](const ListedWork& w) {
         return w.entry == entry && part.text.find(w.title) != std::string::npos;
       });
-      if (!named) problems.push_back(where + ": entry " + std::to_string(entry) + " is not the work it names");
+      if (!named)
+        problems.push_back(where + ": entry " + std::to_string(entry) +
+                           " is not the work it names");
     }
   }
   return problems;
@@ -250,19 +267,11 @@ struct Counts {
 
 std::vector<std::string> CountMismatches(const std::string& where, const std::string& text,
                                          const Counts& held) {
-  static const std::vector<std::string> kNumbers = {
-      "zero", "one",    "two",    "three",    "four",     "five",    "six",
-      "seven", "eight", "nine",   "ten",      "eleven",   "twelve",  "thirteen",
-      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
-  auto value = [&](const std::string& word) {
-    const auto at = std::find(kNumbers.begin(), kNumbers.end(), Lower(word));
-    return at == kNumbers.end() ? -1 : static_cast<int>(at - kNumbers.begin());
-  };
   static const std::regex kWorksFrom(R"(\b(\w+) works from (\w+) groups)", std::regex::icase);
   static const std::regex kScreens(R"(\b(\w+) screens)", std::regex::icase);
   std::vector<std::string> problems;
   auto expect = [&](const std::string& word, int count, const std::string& what) {
-    if (value(word) >= 0 && value(word) != count)
+    if (NumberIn(word) >= 0 && NumberIn(word) != count)
       problems.push_back(where + ": \"" + word + " " + what + "\", the magazine holds " +
                          std::to_string(count));
   };
@@ -316,7 +325,8 @@ TEST(ShippedCrossReferences, ReviewsStateTheSizesOfTheWorksAsShipped) {
 }
 
 TEST(ShippedCrossReferences, EveryWorkTheArticlesPlaceInTheListIsThere) {
-  EXPECT_EQ(PlacementMismatches(PartsOf(ShippedArticles()), ListedWorks()), std::vector<std::string>{});
+  EXPECT_EQ(PlacementMismatches(PartsOf(ShippedArticles()), ListedWorks()),
+            std::vector<std::string>{});
 }
 
 TEST(ShippedCrossReferences, CountsInWordsAreWhatTheMagazineHolds) {
