@@ -1,6 +1,6 @@
 """AW-07 "Night Ferry", Orv of Halvek.
 
-The last crossing: a lit car ferry on a black river, the far shore asleep
+The last crossing: a lit car ferry on a black river, the far shore dark
 under the last of the blue.  The only light is the boat's, and the water
 breaks it into little bars: yellow and brown half blocks on black, nothing
 else in the river.
@@ -31,14 +31,8 @@ def _sky(cv):
         cv.put(x, y, ch, c, BLACK)
 
 
-def _moon(cv):
-    # A thin old moon low over the hills, lit from the right.
-    cv.pellipse(73.5, 14.0, 2.4, 2.4, WHITE)
-    cv.pellipse(72.4, 13.4, 2.3, 2.3, lambda x, y: BLUE if y >= 14 else BLACK)
-
-
 def _shore(cv):
-    # Low black hills on the far side, a steeple, a row of houses.
+    # Low black hills on the far side, a steeple, a row of dark houses.
     ridge = []
     for x in range(W):
         h = 2.6 + 1.2 * math.sin(x * 0.11 + 0.8) + 1.1 * math.sin(x * 0.29 + 2.0)
@@ -52,12 +46,6 @@ def _shore(cv):
     cv.pfill(44, SHORE - 7, 47, SHORE - 1, BLACK)           # the church
     cv.pfill(45, SHORE - 11, 46, SHORE - 8, BLACK)
     cv.px(45, SHORE - 12, BLACK)
-    for (x, py, c) in SHORE_LIGHTS:
-        cv.px(x, py, c)
-
-
-SHORE_LIGHTS = [(4, 19, YELLOW), (8, 18, BROWN), (12, 19, YELLOW), (26, 18, YELLOW),
-                (45, 17, BROWN), (63, 19, YELLOW), (68, 18, YELLOW), (75, 19, BROWN)]
 
 
 def _ferry(cv):
@@ -119,14 +107,14 @@ def _bar(cv, x, row, n, colour, upper):
         cv.put(x + i, row, UPPER if upper else LOWER, colour, BLACK)
 
 
-def _column(cv, r, x, row0, row1, colour, far, spread=2):
+def _column(cv, r, x, row0, row1, colour, far):
     """One light's reflection: bars straight below it, longer and more
     broken the nearer they come, fading to brown."""
     for row in range(row0, row1):
         d = row - row0
         if r.random() < 0.15 + d * 0.08:
             continue
-        n = 1 + d // spread + r.randrange(2) if spread else 1
+        n = 1 + d // 2 + r.randrange(2)
         c = colour if d < far else BROWN
         _bar(cv, x - n // 2 + r.choice((0, 0, 1, -1)), row, n, c, (row + x) % 2 == 0)
 
@@ -145,11 +133,6 @@ def _reflections(cv, lit):
     # every other window throws its own column
     for x in lit[::2]:
         _column(cv, r, x, below, H, YELLOW, 2)
-    # the shore lights reach across in thin lines, hidden behind the boat
-    for (x, py, c) in SHORE_LIGHTS:
-        end = below - 6 if 13 <= x <= 60 else below + 1
-        _column(cv, r, x, SHORE // 2, min(end, SHORE // 2 + 4), c, 1, spread=0)
-    _column(cv, r, 73, SHORE // 2 + 1, SHORE // 2 + 6, YELLOW, 2, spread=3)   # the moon's
     # the wake opening behind the stern
     for row, (x, n) in zip(range(below - 2, below + 2), [(59, 2), (61, 3), (64, 3), (68, 4)]):
         _bar(cv, x, row, n, BROWN, row % 2 == 1)
@@ -158,7 +141,6 @@ def _reflections(cv, lit):
 def build():
     cv = Canvas(W, H)
     _sky(cv)
-    _moon(cv)
     _shore(cv)
     cv.pfill(0, SHORE, W - 1, 2 * H - 1, BLACK)     # the river: black, nothing else
     lit = _ferry(cv)
