@@ -54,8 +54,8 @@ def build():
     for (x, y) in [(cx - 1, 16), (cx + 1, 16), (cx - 2, 17), (cx + 2, 17)]:
         cv.put(x, y, "·", BROWN)
 
-    left = ["vorne returns.", "the winter '95 line-up:", "glasswick  pale  orrin",
-            "sable fen  hollowick"]
+    left = ["vorne returns.", "the winter '95 line-up:", "glasswick  penlow  auger",
+            "seaborne  brassmoth"]
     for i, l in enumerate(left):
         cv.text(2, 17 + i, l, WHITE if i == 0 else (GREY if i == 1 else CYAN))
     right = ["two years dark, one", "week of letters, and", "the pane is whole",
@@ -64,10 +64,10 @@ def build():
         cv.text(56, 17 + i, l, GREY if i < 3 else WHITE)
     t = bitmap(SMALL, "REFORMATION", gap=2)
     draw_grad(cv, t, (79 - text_width(SMALL, "REFORMATION", 2)) // 2, 23,
-              [15, 15, 7, 7, 8, 8], shadow=BLUE, soff=(1, 1))
+              [15, 15, 7, 7, 12, 12])
     cv.text(2, 23, "reformation", LCYAN)
     cv.text(14, 23, "glasswick for vorne", DGREY)
     signature(cv, 75, 23, "gw", [LCYAN, WHITE])
     cv.text(2, 1, "v o r n e", DGREY)
-    cv.text(66, 1, "est. 1993", DGREY)
+    cv.text(66, 1, "est. 1992", DGREY)
     return cv
