@@ -80,6 +80,8 @@ def _window(cv):
                 cv.px(x, py, GREY)
     cv.pfill(11, top - 1, 11, bottom, DGREY)               # mullion
     cv.pfill(x0, top + 7, x1, top + 7, DGREY)            # transom
+    for (x, py) in [(14, 25), (15, 26), (16, 25), (15, 25), (13, 24), (17, 24)]:
+        cv.px(x, py, BLACK)                                # a moth on the glass
     cv.pfill(x0 - 2, bottom + 1, x1 + 2, bottom + 1, WHITE)  # snow on the sill
     cv.pfill(x0 - 2, bottom + 2, x1 + 2, bottom + 2, GREY)
 
