@@ -1,7 +1,7 @@
 """AW-10 "Brevin Logo", Tarnish of Brevin.
 
 The group's name struck in old brass: lit edges, green tarnish in the
-hollows, a plaque of members and boards under it.
+hollows, a plaque of the members and the board under it.
 """
 
 from canvas import *
@@ -32,15 +32,6 @@ def build():
             return GREEN
         return BROWN
 
-    # plate behind the letters: a dark ribbed band
-    for y in range(2, 12):
-        for x in range(79):
-            if (x + y) % 4 == 0:
-                cv.put(x, y, "░", DGREY, 0)
-    for (x, py) in big:
-        for dx in (-1, 0, 1, 2):
-            for dy in (-1, 0, 1, 2):
-                cv.px(lx + x + dx, 3 + py + dy, BLACK)
     draw_bevel(cv, big, lx, 3, WHITE, YELLOW, RED, RED, tarnish,
                shadow=DGREY, soff=(1, 1))
     # white glints on the upper-left corners of the strokes
