@@ -11,7 +11,7 @@ from canvas import *
 from fonts import BLOCK, SMALL, bitmap, draw_grad, text_width
 from scene import signature, frame_line
 
-H = 44
+H = 40
 
 
 def snow(r):
@@ -71,7 +71,7 @@ def build():
     cv.text(4, 8, "a zum window", DGREY)
 
     # The chapel wall and three windows.
-    top, bottom = 26, 78          # pixels: arch apex region and sill
+    top, bottom = 26, 70          # pixels: arch apex region and sill
     spring = 46
     centres = [14, 39.5, 65]
     w = 9.5
