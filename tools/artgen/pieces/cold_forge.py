@@ -8,6 +8,7 @@ not quite gone out.  48 rows: whole in 50-line mode.
 
 from canvas import *
 from fonts import TALL, SMALL, bitmap, draw_grad, text_width
+import regions
 from scene import signature
 
 W, H = 79, 48
@@ -15,20 +16,8 @@ FLOOR = 41          # first text row of the floor
 
 
 def shaded(cv, inside, t, ramp):
-    """Fill a shape given by inside(x, py): whole cells take the ramp at
-    t(x, y) with the shade characters between its colours, cells the
-    outline cuts in half take a half block of the nearest ramp colour."""
-    for y in range(H):
-        for x in range(W):
-            top, bot = inside(x, 2 * y), inside(x, 2 * y + 1)
-            if not (top or bot):
-                continue
-            tt = t(x, y)
-            if top and bot:
-                cv.put(x, y, *ramp_cell(ramp, tt))
-                continue
-            c = ramp[min(len(ramp) - 1, int(tt * (len(ramp) - 1) + 0.5))]
-            cv.px(x, 2 * y if top else 2 * y + 1, c)
+    """Fill a shape given by inside(x, py) along a ramp, t(x, y) per cell."""
+    regions.fill(cv, lambda x, py: t(x, py // 2) if inside(x, py) else None, ramp)
 
 
 def in_poly(pts):
