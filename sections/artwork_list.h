@@ -1,5 +1,6 @@
-// The Artwork section: twelve works of the issue in a scrolling list of eight
-// rows, each shown full screen by the viewer in 25 or 50 rows.
+// The Artwork section: the issue's ten works and, twice, the note on its VGA
+// winners, twelve rows in a scrolling list of eight; a work is shown full
+// screen by the viewer in 25 or 50 rows.
 #pragma once
 
 #include <array>

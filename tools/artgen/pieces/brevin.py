@@ -1,7 +1,7 @@
 """AW-10 "Brevin Logo", Tarnish of Brevin.
 
 The group's name struck in old brass: lit edges, green tarnish in the
-hollows, a plaque of members and boards under it.
+hollows, a plaque of the members and the board under it.
 """
 
 from canvas import *
@@ -24,23 +24,14 @@ def build():
     hgt = max(p[1] for p in big) + 1
 
     def tarnish(x, py):
-        t = py / hgt
-        n = r.random()
-        if t < 0.3:
-            return YELLOW if n < 0.7 else BROWN
-        if t > 0.6 and n < 0.22:
-            return GREEN   # verdigris gathers low on old brass
+        # polished high up where the hands go; verdigris gathers in the
+        # low inside corners of each stroke, where the polish never reached
+        if py / hgt < 0.3:
+            return YELLOW
+        if (x, py + 2) not in big and (x, py + 1) in big and (x - 2, py) in big and x % 4 != 1:
+            return GREEN
         return BROWN
 
-    # plate behind the letters: a dark ribbed band
-    for y in range(2, 12):
-        for x in range(79):
-            if (x + y) % 4 == 0:
-                cv.put(x, y, "░", DGREY, 0)
-    for (x, py) in big:
-        for dx in (-1, 0, 1, 2):
-            for dy in (-1, 0, 1, 2):
-                cv.px(lx + x + dx, 3 + py + dy, BLACK)
     draw_bevel(cv, big, lx, 3, WHITE, YELLOW, RED, RED, tarnish,
                shadow=DGREY, soff=(1, 1))
     # white glints on the upper-left corners of the strokes
@@ -55,7 +46,7 @@ def build():
     for x in (4, 74):
         cv.put(x, 12, "■", DGREY)
 
-    line = "ansi · ascii · vga · since the winter of 1994"
+    line = "ansi · fonts · rip · vga · since january 1995"
     cv.center_text(13, line, GREY,
                    colours=[YELLOW if c == "·" else GREY for c in line])
 
@@ -75,20 +66,21 @@ def build():
     box(3, 15, 37, 21, BROWN)
     box(41, 15, 75, 21, BROWN)
     cv.text(5, 15, " members ", YELLOW)
-    cv.text(43, 15, " boards ", YELLOW)
-    members = [("tarnish", "founder, ansi"), ("glint", "ansi"),
-               ("m. ossuary", "ascii"), ("hexcut", "vga, coding")]
+    cv.text(43, 15, " the board ", YELLOW)
+    members = [("tarnish", "founder, ansi"), ("wren halloway", "ansi"),
+               ("coil", "ansi, fonts"), ("pennywhistle", "ripscrip"),
+               ("ashgrove", "ansi")]
     for i, (n, role) in enumerate(members):
         cv.text(5, 16 + i, n, WHITE if i == 0 else GREY)
-        cv.text(18, 16 + i, role, DGREY)
-    boards = [("the brass vault", "whq"), ("verdigris", "member"),
-              ("cold solder", "member"), ("pale hours", "dist")]
-    for i, (n, role) in enumerate(boards):
-        cv.text(43, 16 + i, n, WHITE if i == 0 else GREY)
-        cv.text(66, 16 + i, role, DGREY if i else BROWN)
+        cv.text(20, 16 + i, role, DGREY)
+    cv.text(43, 16, "pressure drop", WHITE)
+    cv.text(66, 16, "whq", BROWN)
+    cv.text(43, 17, "(410) 555-0131", GREY)
+    cv.text(60, 17, "1 node 14.4", DGREY)
+    cv.text(43, 18, "the whole tessik archive", GREY)
+    cv.text(43, 19, "skarnweave dist site", GREY)
 
-    g = bitmap(SMALL, "BREVIN", gap=1)
-    cv.text(3, 22, "brevin is always looking for ansi and ascii artists.", DGREY)
-    cv.text(3, 23, "apply at the brass vault, new user: apply.", DGREY)
+    cv.text(3, 22, "brevin wants ansi artists who draw their own fonts.", DGREY)
+    cv.text(3, 23, "apply on pressure drop, ask for tarnish. no rippers. we check.", DGREY)
     signature(cv, 73, 23, "tsh", [BROWN, YELLOW, WHITE])
     return cv

@@ -16,7 +16,6 @@ HILL = 29          # text row of the hill's foot
 
 def build():
     cv = Canvas(79, H)
-    r = rng(91)
 
     # Dusk sky behind the hill.
     sky(cv, 0, HILL, [BLACK, BLACK, BLUE, MAGENTA, RED, BROWN], seed=92, jitter=0.5)
@@ -44,16 +43,16 @@ def build():
         cv.px(bx, py, GREY)
     cv.px(bx, tip - 5, LRED)
     cv.px(bx, 30, RED)
-    # rings of signal, fading and breaking up as they go
-    ring_cols = [WHITE, LCYAN, CYAN, LBLUE, BLUE, BLUE]
-    for i, rad in enumerate([4, 8, 13, 19, 26, 34]):
+    # rings of signal, fading and breaking into longer gaps as they go
+    ring_cols = [WHITE, LCYAN, CYAN, LBLUE]
+    for i, rad in enumerate([4, 8, 13, 19]):
         for a in range(0, 360, 2):
             rr = math.radians(a)
             x = bx + math.cos(rr) * rad
             y = tip - 5 - math.sin(rr) * rad * 0.9
             if y > tip + 6 + i * 2:
                 continue
-            if r.random() < 0.25 + i * 0.1:
+            if i and (a // 12) % (i + 2) == 0:
                 continue
             cv.px(int(round(x)), int(round(y)), ring_cols[i])
 
@@ -128,6 +127,9 @@ def build():
         ("thank you for", DGREY),
         ("watching.", DGREY),
     ]
+    # the sign-off corner is cleared of wallpaper, so no pattern shows
+    # between the words or inside the letters
+    cv.fill(51, 38, 78, H - 1)
     for i, (l, c) in enumerate(lines):
         cv.text(52, 38 + i, l, c)
     g = bitmap(SMALL, "TESSIK", gap=1)

@@ -1,114 +1,157 @@
 """AW-07 "Night Ferry", Orv of Halvek.
 
-The last crossing: a lit ferry on black water, the town on the far shore,
-its windows shaking in the wake.
+The last crossing: a lit car ferry on a black river, the far shore dark
+under the last of the blue.  The only light is the boat's, and the water
+breaks it into little bars: yellow and brown half blocks on black, nothing
+else in the river.
 """
 
 import math
 
 from canvas import *
 from fonts import TALL, SMALL, bitmap, draw_grad, text_width
-from scene import sky, stars, signature
+from scene import signature
 
-HORIZON = 13
+W, H = 79, 24
+SHORE = 22          # pixel row where the far shore meets the water
+WATERLINE = 41      # pixel row of the ferry's waterline
+
+
+def _sky(cv):
+    # Night above, the last blue low behind the hills: one ramp down to it.
+    for y in range(5, SHORE // 2 + 1):
+        level = {5: 1, 6: 2, 7: 3}.get(y, 4)
+        for x in range(W):
+            if level < 4:
+                cv.shade(x, y, level, BLUE, BLACK)
+            else:
+                cv.put(x, y, " ", 7, BLUE)
+    for (x, y, ch, c) in [(3, 1, "·", GREY), (76, 2, ".", DGREY), (2, 5, ".", DGREY),
+                          (77, 4, "+", WHITE), (74, 0, "·", DGREY)]:
+        cv.put(x, y, ch, c, BLACK)
+
+
+def _shore(cv):
+    # Low black hills on the far side, a steeple, a row of dark houses.
+    ridge = []
+    for x in range(W):
+        h = 2.6 + 1.2 * math.sin(x * 0.11 + 0.8) + 1.1 * math.sin(x * 0.29 + 2.0)
+        ridge.append(SHORE - max(1, int(h + 0.5)))
+    for x in range(W):
+        for py in range(ridge[x], SHORE):
+            cv.px(x, py, BLACK)
+    for (x0, w, h) in [(3, 3, 5), (7, 2, 6), (10, 4, 5), (25, 3, 6), (29, 2, 5),
+                       (62, 3, 5), (66, 4, 6), (74, 3, 5)]:
+        cv.pfill(x0, SHORE - h, x0 + w - 1, SHORE - 1, BLACK)
+    cv.pfill(44, SHORE - 7, 47, SHORE - 1, BLACK)           # the church
+    cv.pfill(45, SHORE - 11, 46, SHORE - 8, BLACK)
+    cv.px(45, SHORE - 12, BLACK)
+
+
+def _ferry(cv):
+    """The boat, bow to the left, lit from inside; returns its lit columns."""
+    y = WATERLINE
+    x0, x1 = 17, 57
+    # hull: a low dark band, the bow ramp raised at the front
+    hull = [(x0 - 3, y - 7), (x0 + 2, y - 7), (x0 + 3, y - 5), (x1 + 2, y - 5),
+            (x1 + 1, y), (x0 + 2, y)]
+    cv.ppoly(hull, DGREY)
+    cv.pfill(x0 - 3, y - 7, x0 + 2, y - 7, GREY)            # the raised ramp's edge
+    cv.pfill(x0 + 3, y - 5, x1 + 2, y - 5, GREY)            # the rail, the one lit edge
+    cv.pfill(x0 + 3, y - 1, x1, y - 1, BLACK)               # the hull's own shadow
+    for x in range(x0 + 7, x1 - 1, 4):
+        cv.px(x, y - 3, BROWN)                              # portholes, low and dim
+
+    # car deck: open sides, lamps inside throw a brown glow on the cars
+    cv.pfill(x0 + 4, y - 10, x1 - 1, y - 6, BROWN)
+    cv.pfill(x0 + 4, y - 11, x1, y - 11, GREY)              # the deck above
+    for px in range(x0 + 4, x1, 9):
+        cv.pfill(px, y - 10, px, y - 6, DGREY)              # posts
+    for (cx, w) in [(x0 + 6, 5), (x0 + 13, 6), (x0 + 22, 5), (x0 + 29, 6)]:
+        cv.pfill(cx + 1, y - 8, cx + w - 2, y - 8, DGREY)    # roofs catch the lamps
+        cv.pfill(cx, y - 7, cx + w - 1, y - 6, BLACK)        # bodies against the glow
+        cv.px(cx + w - 1, y - 7, RED)                        # tail lights
+    for px in range(x0 + 8, x1 - 1, 9):
+        cv.px(px, y - 10, YELLOW)                            # deck lamps
+
+    # passenger deck with its row of windows
+    cv.pfill(x0 + 8, y - 15, x1 - 5, y - 12, GREY)
+    cv.pfill(x0 + 8, y - 15, x1 - 5, y - 15, WHITE)
+    cv.pfill(x1 - 5, y - 14, x1 - 5, y - 12, DGREY)
+    lit = []
+    for x in range(x0 + 10, x1 - 6, 2):
+        if x not in (x0 + 18, x0 + 26):
+            cv.px(x, y - 13, YELLOW)
+            lit.append(x)
+    # wheelhouse forward, funnel aft
+    cv.pfill(x0 + 10, y - 18, x0 + 18, y - 16, GREY)
+    cv.pfill(x0 + 10, y - 18, x0 + 18, y - 18, WHITE)
+    cv.pfill(x0 + 11, y - 17, x0 + 17, y - 17, LCYAN)        # bridge glass
+    cv.pfill(x1 - 14, y - 20, x1 - 11, y - 16, DGREY)
+    cv.pfill(x1 - 14, y - 20, x1 - 11, y - 20, BLACK)
+    cv.pfill(x1 - 14, y - 18, x1 - 11, y - 18, GREY)         # the band on the funnel
+    # mast and masthead light, the port light low at the bow
+    cv.pfill(x0 + 14, y - 23, x0 + 14, y - 19, GREY)
+    cv.px(x0 + 14, y - 24, WHITE)
+    cv.px(x0 + 1, y - 8, LRED)
+    # smoke trailing back over the stern
+    for k, (sx, sy) in enumerate([(x1 - 11, y - 22), (x1 - 9, y - 23), (x1 - 7, y - 23),
+                                  (x1 - 5, y - 24), (x1 - 3, y - 24), (x1 - 1, y - 25)]):
+        for d in range(3 if k < 3 else 2):
+            cv.px(sx + d, sy, DGREY if k < 4 else BLUE)
+    return lit
+
+
+def _bar(cv, x, row, n, colour, upper):
+    for i in range(n):
+        cv.put(x + i, row, UPPER if upper else LOWER, colour, BLACK)
+
+
+def _column(cv, r, x, row0, row1, colour, far):
+    """One light's reflection: bars straight below it, longer and more
+    broken the nearer they come, fading to brown."""
+    for row in range(row0, row1):
+        d = row - row0
+        if r.random() < 0.15 + d * 0.08:
+            continue
+        n = 1 + d // 2 + r.randrange(2)
+        c = colour if d < far else BROWN
+        _bar(cv, x - n // 2 + r.choice((0, 0, 1, -1)), row, n, c, (row + x) % 2 == 0)
+
+
+def _reflections(cv, lit):
+    r = rng(77)
+    below = WATERLINE // 2 + 1
+    # the deck's brown glow lies under the whole boat, one bar a row
+    for row in range(below, H - 1):
+        d = row - below
+        x = 22 + 2 * d + r.randrange(3)
+        while x < 56 - d:
+            n = r.randrange(3, 7)
+            _bar(cv, x, row, n, BROWN, row % 2 == 0)
+            x += n + r.randrange(3, 7)
+    # every other window throws its own column
+    for x in lit[::2]:
+        _column(cv, r, x, below, H, YELLOW, 2)
+    # the wake opening behind the stern
+    for row, (x, n) in zip(range(below - 2, below + 2), [(59, 2), (61, 3), (64, 3), (68, 4)]):
+        _bar(cv, x, row, n, BROWN, row % 2 == 1)
 
 
 def build():
-    cv = Canvas(79, 24)
-    r = rng(71)
-    sky(cv, 0, HORIZON - 1, [BLACK, BLACK, BLACK, BLUE, BLUE], seed=72, jitter=0.4)
-    stars(cv, 0, 9, 40, seed=73)
-    # crescent moon
-    cv.pellipse(74.5, 16, 3.6, 3.6, WHITE)
-    cv.pellipse(76.1, 15.2, 3.2, 3.2, lambda x, y: BLACK)
-
-    # far shore: low hills, houses, lit windows, a lighthouse
-    for x in range(79):
-        h = 2 + int(1.2 * math.sin(x * 0.15) + 1.0 * math.sin(x * 0.05 + 2))
-        for k in range(max(1, h)):
-            cv.px(x, HORIZON * 2 - k, BLACK)
-    for x in range(2, 60, 3):
-        hh = 1 + r.randrange(4)
-        for k in range(hh):
-            cv.px(x, HORIZON * 2 - 2 - k, BLACK)
-            cv.px(x + 1, HORIZON * 2 - 2 - k, BLACK)
-        if r.random() < 0.6:
-            cv.px(x + r.randrange(2), HORIZON * 2 - 2 - r.randrange(hh), YELLOW if r.random() < 0.7 else WHITE)
-    # lighthouse
-    cv.pfill(66, HORIZON * 2 - 6, 66, HORIZON * 2, GREY)
-    cv.px(66, HORIZON * 2 - 4, RED)
-    cv.px(66, HORIZON * 2 - 7, WHITE)
-    for k in range(1, 7):
-        cv.px(66 + k, HORIZON * 2 - 7 - k // 3, YELLOW if k < 3 else BROWN)
-        cv.px(66 - k, HORIZON * 2 - 7 - k // 3, BROWN if k < 3 else BLUE)
-
-    # water
-    for y in range(HORIZON, 24):
-        for x in range(79):
-            wave = math.sin(x * 0.4 + y * 1.9) + math.sin(x * 0.11 - y)
-            t = 0.12 + wave * 0.14 + (y - HORIZON) * 0.025
-            cv.put(x, y, *ramp_cell([BLACK, BLUE, BLUE], t))
-    for y in range(HORIZON, 24):
-        for _ in range(4 + (y - HORIZON)):
-            x = r.randrange(79)
-            for i in range(1 + (y - HORIZON) // 3):
-                cv.put(x + i, y, "▀", LBLUE if r.random() < 0.4 else BLUE, BLACK)
-    # the town's lights trembling on the water
-    for x in range(2, 60, 3):
-        if r.random() < 0.5:
-            for y in range(HORIZON, HORIZON + 3):
-                if r.random() < 0.6:
-                    cv.put(x + r.randrange(-1, 2), y, "─", BROWN, BLUE)
-
-    # The ferry.
-    fy = 38                   # waterline, pixels
-    fx0, fx1 = 18, 56
-    hull = [(fx0, fy - 6), (fx1 + 4, fy - 6), (fx1, fy + 1), (fx0 + 3, fy + 1)]
-    cv.ppoly(hull, lambda x, y: DGREY if y < fy - 4 else BLACK)
-    cv.pfill(fx0 + 1, fy - 5, fx1 + 2, fy - 5, WHITE)      # white rail stripe
-    cv.pfill(fx0 + 1, fy - 3, fx1, fy - 3, RED)            # boot topping
-    # decks
-    cv.pfill(fx0 + 5, fy - 12, fx1 - 3, fy - 7, GREY)
-    cv.pfill(fx0 + 9, fy - 16, fx1 - 9, fy - 13, GREY)
-    cv.pfill(fx0 + 5, fy - 12, fx1 - 3, fy - 12, WHITE)
-    cv.pfill(fx0 + 9, fy - 16, fx1 - 9, fy - 16, WHITE)
-    for x in range(fx0 + 6, fx1 - 3, 2):
-        cv.px(x, fy - 9, YELLOW if r.random() < 0.85 else BROWN)
-    for x in range(fx0 + 11, fx1 - 10, 3):
-        cv.px(x, fy - 14, YELLOW)
-        cv.px(x + 1, fy - 14, YELLOW)
-    # bridge windows and funnel
-    cv.pfill(fx1 - 12, fy - 15, fx1 - 10, fy - 15, LCYAN)
-    cv.pfill(fx0 + 14, fy - 22, fx0 + 17, fy - 17, BLACK)
-    cv.pfill(fx0 + 14, fy - 21, fx0 + 17, fy - 20, RED)
-    cv.pfill(fx0 + 14, fy - 22, fx0 + 17, fy - 22, DGREY)
-    # smoke drifting back
-    for k in range(14):
-        cv.px(fx0 + 14 - k, fy - 24 - k // 4 + (k % 2), DGREY if k < 9 else BLUE)
-        if k % 3 == 0:
-            cv.px(fx0 + 13 - k, fy - 25 - k // 4, DGREY)
-    # mast and its lights
-    cv.pline(fx1 - 6, fy - 17, fx1 - 6, fy - 24, GREY)
-    cv.px(fx1 - 6, fy - 25, WHITE)
-    cv.px(fx0 + 4, fy - 8, LRED)        # port light
-    cv.px(fx1 + 1, fy - 8, LGREEN)      # starboard light
-    # reflections under the lit windows, and the wake
-    for x in range(fx0 + 6, fx1 - 3, 2):
-        for k in range(3):
-            y = fy // 2 + 1 + k
-            if r.random() < 0.6 - k * 0.15:
-                cv.put(x + r.randrange(-1, 2), y, r.choice("▀▄─"), YELLOW if k == 0 else BROWN, BLUE)
-    for k in range(16):
-        y = fy // 2 + (k // 5)
-        cv.put(fx0 - 2 - k, y, r.choice("▀▄"), WHITE if k < 6 else LBLUE, BLUE)
+    cv = Canvas(W, H)
+    _sky(cv)
+    _shore(cv)
+    cv.pfill(0, SHORE, W - 1, 2 * H - 1, BLACK)     # the river: black, nothing else
+    lit = _ferry(cv)
+    _reflections(cv, lit)
 
     word = "NIGHT FERRY"
     bm = bitmap(TALL, word, gap=1)
-    tx = 3
-    draw_grad(cv, bm, tx, 1, [15, 15, 13, 13, 13, 5, 12, 12, 12, 4, 4, 4],
-              shadow=BLUE, soff=(1, 1))
-    g = bitmap(SMALL, "HALVEK", gap=1)
-    draw_grad(cv, g, 3, 42, [15, 15, 13, 13, 5, 5], shadow=BLACK, soff=(1, 1))
-    cv.text(44, 23, "night ferry  ·  orv / halvek", DGREY)
-    signature(cv, 75, 23, "orv", [LMAGENTA, MAGENTA, BLUE])
+    tx = (W - text_width(TALL, word)) // 2
+    draw_grad(cv, bm, tx, 0, [WHITE, WHITE, LCYAN, LCYAN, LCYAN, CYAN, LBLUE, CYAN,
+                              LBLUE, BLUE, BLUE, BLUE], shadow=DGREY, soff=(1, 1))
+    cv.text(2, 23, "halvek", DGREY)
+    cv.text(50, 23, "night ferry  orv / halvek", DGREY)
+    signature(cv, 76, 23, "orv", [YELLOW, BROWN, BROWN])
     return cv

@@ -1,27 +1,11 @@
 """OPENER: the issue's title screen, by Gloomrider7.
 
-The logo sits on a strip of woven threads (the group's name), with the
-issue number in heavy block figures and the tag line under it.
+The chrome logo stands clear on black, the group's spool of thread beside
+the issue number in heavy block figures, and the tag line under it.
 """
 
 from canvas import *
 from fonts import TALL, BLOCK, SMALL, bitmap, draw_grad, draw_logo, text_width
-
-
-def weave(cv, y0, y1, x0=0, x1=78):
-    """A twill of dark threads: diagonal ribs, fading out at both ends."""
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            edge = min(x - x0, x1 - x) / 14.0
-            if edge < 1 and ((x * 7 + y * 13) % 17) / 17.0 > edge:
-                continue
-            k = (x + 2 * y) % 6
-            if k in (0, 1):
-                cv.put(x, y, "▒", BLUE, 0)
-            elif k == 2:
-                cv.put(x, y, "░", BLUE, 0)
-            elif k == 4:
-                cv.put(x, y, "░", DGREY, 0)
 
 
 def build():
@@ -44,41 +28,7 @@ def build():
     w = text_width(TALL, "SKARNWEAVE")
     lx = (79 - w) // 2
     chrome = [15, 15, 15, 7, 14, 14, 14, 6, 6, 6, 4, 4]
-    # Two threads woven through the letters: over one, under the next.
-    spans = []
-    x = 0
-    for ch in "SKARNWEAVE":
-        cw = len(TALL[ch][0])
-        spans.append((lx + x, lx + x + cw))
-        x += cw + 1
-
-    def letter_at(cx):
-        for i, (a, b) in enumerate(spans):
-            if a - 1 <= cx <= b:
-                return i
-        return None
-
-    threads = [(6 + 2, [LMAGENTA, MAGENTA], 0), (6 + 8, [YELLOW, BROWN], 1)]
-
-    def thread_colour(ramp, cx):
-        d = min(cx, 78 - cx)
-        return ramp[0] if d > 8 else ramp[1]
-
-    for py, ramp, parity in threads:
-        for cx in range(79):
-            i = letter_at(cx)
-            if i is None or (i + parity) % 2 == 1:
-                cv.px(cx, py, thread_colour(ramp, cx))
     draw_grad(cv, logo, lx, 6, chrome, shadow=DGREY, soff=(1, 1))
-    for py, ramp, parity in threads:
-        for cx in range(79):
-            i = letter_at(cx)
-            if i is not None and (i + parity) % 2 == 0:
-                cv.px(cx, py, thread_colour(ramp, cx))
-    # a glint on the K and the second A
-    cv.put(lx + 7 + 5, 3, "▄", WHITE, 0)
-    cv.put(lx + 7 + 4, 2, "·", WHITE, 0)
-    cv.put(lx + 55 + 5, 3, "▄", WHITE, 0)
 
     # Issue number: heavy figures, red fire ramp.
     num = bitmap(BLOCK, "#3", gap=2)

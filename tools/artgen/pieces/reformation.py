@@ -1,10 +1,9 @@
 """AW-12 "Reformation", Glasswick of Vorne.
 
-The group's name as a pane of glass that broke and is being put back
-together: the shards still a pixel apart, the last splinters flying in.
+The group's name as a pane of glass that broke and has been put back
+together: the mend lines still show and the last shard sits a pixel low,
+not quite home yet; a candle is lit under it.
 """
-
-import math
 
 from canvas import *
 from fonts import BLOCK, SMALL, bitmap, scale, draw_grad, text_width
@@ -13,7 +12,6 @@ from scene import signature
 
 def build():
     cv = Canvas(79, 24)
-    r = rng(121)
 
     word = scale(bitmap(BLOCK, "VORNE", gap=2), 1.5, 1.6)
     w = max(p[0] for p in word) + 1
@@ -44,19 +42,6 @@ def build():
         if x > 66 + (y * 8) // h and (x, y - 1) not in word:
             cv.px(lx + x, ly + y, BLACK)
 
-    # splinters flying back in from the edges
-    for _ in range(26):
-        a = r.random() * math.tau
-        dist = 0.6 + r.random() * 0.5
-        x = 39.5 + math.cos(a) * 40 * dist
-        y = 20 + math.sin(a) * 17 * dist
-        c = r.choice([WHITE, LCYAN, CYAN, LBLUE])
-        cv.px(int(x), int(y), c)
-        # a short trail pointing at where it belongs
-        tx = x + (39.5 - x) * 0.04
-        ty = y + (20 - y) * 0.04
-        cv.px(int(tx), int(ty), BLUE)
-
     # The candle under it, lit: glass and a wick.
     cx = 39
     cv.put(cx, 17, "▄", YELLOW)
@@ -69,8 +54,8 @@ def build():
     for (x, y) in [(cx - 1, 16), (cx + 1, 16), (cx - 2, 17), (cx + 2, 17)]:
         cv.put(x, y, "·", BROWN)
 
-    left = ["vorne returns.", "the winter '95 line-up:", "glasswick  pale  orrin",
-            "sable fen  hollowick"]
+    left = ["vorne returns.", "the winter '95 line-up:", "glasswick  penlow  auger",
+            "seaborne  brassmoth"]
     for i, l in enumerate(left):
         cv.text(2, 17 + i, l, WHITE if i == 0 else (GREY if i == 1 else CYAN))
     right = ["two years dark, one", "week of letters, and", "the pane is whole",
@@ -79,10 +64,10 @@ def build():
         cv.text(56, 17 + i, l, GREY if i < 3 else WHITE)
     t = bitmap(SMALL, "REFORMATION", gap=2)
     draw_grad(cv, t, (79 - text_width(SMALL, "REFORMATION", 2)) // 2, 23,
-              [15, 15, 7, 7, 8, 8], shadow=BLUE, soff=(1, 1))
+              [15, 15, 7, 7, 12, 12])
     cv.text(2, 23, "reformation", LCYAN)
     cv.text(14, 23, "glasswick for vorne", DGREY)
     signature(cv, 75, 23, "gw", [LCYAN, WHITE])
     cv.text(2, 1, "v o r n e", DGREY)
-    cv.text(66, 1, "est. 1993", DGREY)
+    cv.text(66, 1, "est. 1992", DGREY)
     return cv

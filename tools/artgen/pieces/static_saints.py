@@ -1,7 +1,8 @@
 """AW-08 "Static Saints", Ashmonger of Zum.
 
-Three saints in the windows of a chapel, their faces and halos lost to
-television snow; the title itself is tuned to a dead channel.
+Three saints in the windows of a chapel, their halos gone to television
+snow, their faces still there under it; the title itself is tuned to a
+dead channel.
 """
 
 import math
@@ -10,7 +11,7 @@ from canvas import *
 from fonts import BLOCK, SMALL, bitmap, draw_grad, text_width
 from scene import signature, frame_line
 
-H = 44
+H = 40
 
 
 def snow(r):
@@ -29,6 +30,25 @@ def arch_inside(x, py, cx, w, spring, bottom):
     a = math.hypot(x + 0.5 - (cx - w), dy) <= 2 * w
     b = math.hypot(x + 0.5 - (cx + w), dy) <= 2 * w
     return a and b
+
+
+def face(cv, cx, cy, veil):
+    """A saint's face in leaded glass: a pale oval lit from the left under
+    a veil, eyes lowered, the lines of nose and mouth in lead."""
+    for py in range(cy - 5, cy + 5):
+        for x in range(cx - 4, cx + 5):
+            dx, dy = (x + 0.5 - (cx + 0.5)) / 3.7, (py + 0.5 - cy) / 4.6
+            if dx * dx + dy * dy > 1.0:
+                continue
+            if py < cy - 2 or (py < cy + 1 and abs(x - cx) >= 3):
+                cv.px(x, py, veil)
+            else:
+                cv.px(x, py, WHITE if x < cx - 1 else GREY if x < cx + 3 else DGREY)
+    for x in (cx - 2, cx - 1, cx + 1, cx + 2):
+        cv.px(x, cy - 1, BLACK)                       # lowered lids
+    cv.px(cx, cy, DGREY)                              # the nose's line
+    cv.px(cx - 1, cy + 2, RED)                        # the mouth
+    cv.px(cx, cy + 2, RED)
 
 
 def build():
@@ -51,7 +71,7 @@ def build():
     cv.text(4, 8, "a zum window", DGREY)
 
     # The chapel wall and three windows.
-    top, bottom = 26, 78          # pixels: arch apex region and sill
+    top, bottom = 26, 70          # pixels: arch apex region and sill
     spring = 46
     centres = [14, 39.5, 65]
     w = 9.5
@@ -84,18 +104,18 @@ def build():
                  lambda x, y, robe=robe, fold=fold, hx=hx: fold if (int(x - hx) % 3 == 0) else robe)
         cv.ppoly([(hx - 3, hy + 4), (hx + 3, hy + 4), (hx + 1, hy + 8), (hx - 1, hy + 8)], WHITE)
         cv.pfill(int(hx - 1), hy + 13, int(hx), hy + 15, YELLOW)       # folded hands
-        cv.pellipse(hx, hy - 3, 7.5, 7.0, lambda x, y: BLACK)
+        cv.pellipse(hx, hy - 3, 7.8, 7.4, lambda x, y: BLACK)
         for py in range(int(hy - 11), int(hy + 5)):
             for x in range(int(hx - 8), int(hx + 9)):
                 d = math.hypot(x + 0.5 - hx, (py + 0.5 - (hy - 3)) * 1.05)
-                if 5.2 <= d <= 7.2 or d <= 3.4:
-                    cv.px(x, py, snow(r)(x, py))
-        cv.px(int(hx), hy + 1, DGREY)
+                if 5.6 <= d <= 7.4:
+                    cv.px(x, py, snow(r)(x, py))          # the halo is static
+        face(cv, int(hx), hy - 3, fold)
 
     # Sill, candles and the credits.
     for x in range(79):
         cv.put(x, bottom // 2 + 1, "▀", GREY if x % 5 else WHITE)
-    for x in (3, 8, 27, 33, 46, 52, 71, 76):
+    for x in (3, 8, 27, 33, 46, 52):
         y = bottom // 2 + 2
         cv.put(x, y, "▄", YELLOW)
         cv.put(x, y + 1, "█", WHITE)

@@ -68,8 +68,8 @@ def build():
     tx = 27
     rows = [
         ("handle", "VANTIX", WHITE),
-        ("also as", "vntx, v4ntx, 'the new guy'", GREY),
-        ("last seen", "four boards east of the river", GREY),
+        ("also as", "vantix2, vtx, 'the original'", GREY),
+        ("last seen", "applying to kry, november 1994", GREY),
         ("charge", "passing off other people's art", LRED),
     ]
     for i, (k, v, c) in enumerate(rows):
@@ -79,9 +79,9 @@ def build():
     text = [
         "He took the opener of our issue two, scrubbed",
         "Gloomrider7's tag off the corner, put his own",
-        "in, and uploaded it as 'new work'. Then he did",
-        "it again to two Pelio pieces. Compare them:",
-        "same shading, same stray pixel, new name.",
+        "in, and sent it to KRY as 'new work', with two",
+        "more of ours, a Tessik piece and one of KRY's",
+        "own. Same shading, same stray pixel, new name.",
         "Sysops: if Vantix applies to your board or your",
         "group, check the tags. A ripper is no artist.",
     ]

@@ -181,7 +181,7 @@ def MenuScreen2():
     rows = [
         ("no.", "entry", "held"),
         ("01", "articles", "news, reviews, interviews, VUL's word"),
-        ("02", "ansi", "twelve screens · opener by Gloomrider7"),
+        ("02", "ansi", "eleven screens · opener by Gloomrider7"),
         ("03", "applications", "artists · writers · couriers · sites"),
     ]
     for i, (a, b, c) in enumerate(rows):
@@ -492,7 +492,7 @@ def ArtworkScreen():
     cv.clear(1, 2, 7, 79)
     small_text(cv, 1, 4, "GALLERY", [WHITE, LCYAN, LCYAN, CYAN, CYAN])
     cv.put(1, 41, "the ansi of skarnweave issue #3", LCYAN)
-    cv.put(2, 41, "twelve works from ten groups,", CYAN)
+    cv.put(2, 41, "ten works from ten groups,", CYAN)
     cv.put(3, 41, "each shown full screen", CYAN)
     cv.put(5, 4, "pick a work and let it fill the screen", DGREY)
     # The line-mode window: the program prints 25 or 50 into it.
