@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ void RunCommand(std::string_view line) {
     bios::Teletype("Bad command or file name\r\n");
     return;
   }
+  // By its absolute path: the child starts in the program's directory, where
+  // a path relative to ours would name something else.
+  std::error_code ec;
+  program = std::filesystem::absolute(program, ec).lexically_normal().string();
+  if (ec) Fail(DosErrorFromErrno(ec.value()));
   const auto [dir, name] = SplitHostPath(program);
 
   std::vector<char*> argv;

@@ -75,7 +75,14 @@ void MakeWorkDir(const PcSetup& setup) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/skw3-XXXXXX";
   if (!mkdtemp(pattern.data())) Refuse("cannot make a working directory in " + pattern);
-  gWorkDir = pattern;
+  // Made absolute once: a TMPDIR relative to where the reader started means
+  // another place from inside the directory, where the viewer runs.
+  std::error_code ec;
+  gWorkDir = std::filesystem::absolute(pattern, ec).lexically_normal().string();
+  if (ec) {
+    rmdir(pattern.c_str());
+    Refuse("cannot tell where the working directory " + pattern + " is");
+  }
   std::snprintf(gWorkDirPath, sizeof gWorkDirPath, "%s", gWorkDir.c_str());
   for (const auto& name : setup.workNames) {
     if (gWorkFileCount == kMaxWorkFiles) break;

@@ -37,7 +37,7 @@ struct Magazine {
     env["SKW_CONSOLE"] = "headless";
     env["SKW_KEYS"] = keys;
     env["SKW_SCREEN"] = dir.File("screen.bin");
-    env["TMPDIR"] = tmp.path();
+    env.try_emplace("TMPDIR", tmp.path());
     env["SKW_DRIVE_C"] = tmp.path();
     run = RunProgram(kMagazine + "/SKW3", {}, env, dir.path());
     screen = std::make_unique<ScreenFile>(dir.File("screen.bin"));
@@ -97,6 +97,18 @@ TEST(StartUp, ShowsTheChooserAfterTheOpeningScreen) {
   EXPECT_EQ(m.screen->Attr(17, 22), 0x07);
   EXPECT_EQ(m.screen->Char(16, 21), '<');
   EXPECT_EQ(m.screen->Char(16, 60), '>');
+}
+
+// The working directory is made in a TMPDIR given relative to where the
+// reader starts the magazine; the viewer, which runs inside it, still finds
+// itself and its art.
+TEST(StartUp, ARelativeTmpdirHoldsTheWorkingDirectory) {
+  Magazine m;
+  fs::create_directory(m.dir.File("tmp"));
+  m.Run(kToChooser, {{"TMPDIR", "tmp"}});
+  EXPECT_EQ(m.run.exitStatus, 3) << m.run.output;
+  EXPECT_EQ(m.screen->Text(16, 22, 38), "              Cyan Tower              ") << m.screen->Dump();
+  EXPECT_TRUE(fs::is_empty(m.dir.File("tmp"))) << "the working directory was left behind";
 }
 
 TEST(StartUp, EscapeInTheChooserEndsWithTheFarewellAndNoPrompt) {
