@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/child_program.h"
 #include "platform/dos_path.h"
 #include "platform/signal_sets.h"
 
@@ -21,6 +23,10 @@ std::unique_ptr<Console> gConsole;
 std::string gCommandTail;
 std::string gProgramName;
 std::string gWorkDir;
+
+// What a child program gets when its parent ends; the parent ends its child
+// with it too.
+constexpr int kParentEndedSignal = SIGTERM;
 
 // What a signal handler may touch: fixed buffers prepared at start-up.
 constexpr int kMaxWorkFiles = 8;
@@ -43,7 +49,7 @@ void RemoveWorkFilesFromHandler() {
 }
 
 void OnFatalSignal(int sig) {
-  if (gChildPid > 0) kill(gChildPid, SIGTERM);
+  if (gChildPid > 0) kill(gChildPid, kParentEndedSignal);
   if (gConsole) gConsole->EmergencyRestore();
   RemoveWorkFilesFromHandler();
   signal(sig, SIG_DFL);
@@ -101,6 +107,23 @@ void RemoveWorkDir() {
   gWorkDirPath[0] = '\0';
 }
 
+// A child program ends when the program that started it ends: one killed
+// outright cannot end it itself, and the child would wait on for keys that
+// no one types. It ends as its parent's own ending would end it, restoring
+// nothing: the terminal and the working directory are the parent's.
+void EndWithParent() {
+  const char* parent = std::getenv(std::string(kParentPidVariable).c_str());
+  if (!parent || !*parent) return;
+  prctl(PR_SET_PDEATHSIG, kParentEndedSignal);
+  // A parent that died before the call has left us another one already.
+  if (getppid() != std::atoi(parent)) {
+    signal(kParentEndedSignal, SIG_DFL);
+    raise(kParentEndedSignal);
+    std::_Exit(1);
+  }
+  unsetenv(std::string(kParentPidVariable).c_str());
+}
+
 }  // namespace
 
 void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& console) {
@@ -111,11 +134,13 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   }
 
   bool owner = true;
-  if (const char* fd = std::getenv("SKW_ADAPTER_FD"); fd && *fd) {
-    if (!AttachAdapter(std::atoi(fd))) Refuse("SKW_ADAPTER_FD does not name an adapter");
+  const std::string adapterVariable(kAdapterFdVariable);
+  if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd) {
+    EndWithParent();
+    if (!AttachAdapter(std::atoi(fd))) Refuse(adapterVariable + " does not name an adapter");
     owner = false;
     // Our own children start with a fresh adapter unless we hand ours on.
-    unsetenv("SKW_ADAPTER_FD");
+    unsetenv(adapterVariable.c_str());
   } else {
     if (CreateAdapter() < 0) Refuse(std::string("cannot create the display: ") + std::strerror(errno));
     bios::SetMode(bios::kColourText);

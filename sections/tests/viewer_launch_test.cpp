@@ -37,8 +37,11 @@ class ViewerLaunchTest : public DosFoldersTest {
     viewer_.emplace(magazine_, root_ / "record");
     WriteBytes(magazine_ / "ANSI.1", kArchiveOne);
     WriteBytes(magazine_ / "ANSI.2", kArchiveTwo);
+    // A descriptor our own caller might have left open: not the viewer's.
+    straggler_ = ::open("/dev/null", O_RDONLY);
   }
   void TearDown() override {
+    ::close(straggler_);
     viewer_.reset();
     DosFoldersTest::TearDown();
   }
@@ -48,6 +51,7 @@ class ViewerLaunchTest : public DosFoldersTest {
   }
 
   std::optional<StandInViewer> viewer_;
+  int straggler_ = -1;
 };
 
 TEST(ViewerCommand, EndsInTheModeLetterOfTheLineCount) {
