@@ -95,7 +95,7 @@ void Fail(DosError error) {
   if (gFailureHook) gFailureHook(error);
   bios::Teletype(DosErrorMessage(error));
   bios::Teletype("\r\n");
-  EndPc(1);
+  EndPc(1, DosErrorMessage(error));
 }
 
 std::string CommandLine() {

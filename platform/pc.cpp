@@ -23,6 +23,8 @@ std::unique_ptr<Console> gConsole;
 std::string gCommandTail;
 std::string gProgramName;
 std::string gWorkDir;
+// The program created the adapter and shows it; a child draws on its parent's.
+bool gOwner = true;
 
 // What a child program gets when its parent ends; the parent ends its child
 // with it too.
@@ -133,12 +135,11 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
     gCommandTail += argv[i];
   }
 
-  bool owner = true;
   const std::string adapterVariable(kAdapterFdVariable);
   if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd) {
     EndWithParent();
     if (!AttachAdapter(std::atoi(fd))) Refuse(adapterVariable + " does not name an adapter");
-    owner = false;
+    gOwner = false;
     // Our own children start with a fresh adapter unless we hand ours on.
     unsetenv(adapterVariable.c_str());
   } else {
@@ -157,7 +158,7 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   HoldEndingSignals(&previous);
   if (setup.privateWorkDir) MakeWorkDir(setup);
 
-  gConsole = owner ? console.owner() : console.child();
+  gConsole = gOwner ? console.owner() : console.child();
   if (!gConsole) {
     RemoveWorkDir();
     std::exit(1);
@@ -166,8 +167,15 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void EndPc(int status) {
+void EndPc(int status) { EndPc(status, {}); }
+
+void EndPc(int status, std::string_view failure) {
   if (gConsole) gConsole->Finish(status);
+  // In one line after the terminal is restored, for a script or a log. A
+  // child program's terminal is its parent's, which goes on and says why it
+  // ends itself, if it does.
+  if (!failure.empty() && gOwner) std::fprintf(stderr, "%s: %.*s\n", gProgramName.c_str(),
+                                               static_cast<int>(failure.size()), failure.data());
   RemoveWorkDir();
   // Nothing is left for a handler to undo: a signal now would only race the
   // exit itself (and a leak checker's stopped world at exit), so it waits

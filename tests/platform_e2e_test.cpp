@@ -107,13 +107,15 @@ TEST(ChildProgram, EndsAtOnceWhenItsParentIsAlreadyGone) {
   EXPECT_EQ(run.signal, SIGTERM) << run.exitStatus << "\n" << run.output;
 }
 
-TEST(FatalError, ShowsTheDosMessageAtTheCursorAndEndsWithStatusOne) {
+TEST(FatalError, ShowsTheDosMessageAtTheCursorAndOnStandardErrorAndEndsWithStatusOne) {
   TempDir dir;
   const RunResult run = RunProbe(dir, {"fail"}, "");
   EXPECT_EQ(run.exitStatus, 1) << run.output;
   const ScreenFile screen(dir.File("screen.bin"));
   ASSERT_TRUE(screen.ok());
   EXPECT_EQ(screen.Text(5, 1, 14), "File not found") << screen.Dump();
+  // And once more for a script or a log, in one line.
+  EXPECT_EQ(run.output, "PROBE: File not found\n");
 }
 
 }  // namespace
