@@ -102,6 +102,19 @@ void GiveBackTerminal() {
   if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
 }
 
+// The rows from the top down to the last one that shows anything: a glyph,
+// or a background that is not black.
+int RowsInUse(const ScreenFrame& frame) {
+  if (frame.cells.size() < static_cast<std::size_t>(frame.rows) * 80) return 0;
+  for (int row = frame.rows; row > 0; --row) {
+    for (int column = 0; column < 80; ++column) {
+      const TermCell& cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
+      if (cell.glyph != U' ' || cell.bg != Rgb{}) return row;
+    }
+  }
+  return 0;
+}
+
 bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 // The console's threads leave every signal to the program's own thread, but
@@ -154,8 +167,8 @@ void TerminalConsole::Finish(int) {
 //   1 the terminal's modes saved, raw      1 the saved modes back
 //   2 TakeBytes: keypad on, cursor         2 PrepareGiveBackBytes' bytes:
 //     hidden, screen cleared                 attributes reset, cursor shown,
-//                                            keypad off, the cursor below
-//                                            the last screen
+//                                            keypad off, the cursor under
+//                                            what the last screen shows
 //   3 the wake pipe                        3 closed
 //   4 handlers: resize, continue, stop     4 the default handlers
 //   5 the input and render threads         5 stopped and joined
@@ -165,14 +178,16 @@ void TerminalConsole::Finish(int) {
 
 std::string TerminalConsole::TakeBytes() const { return caps_.keypadOn + caps_.hideCursor + caps_.clearAll; }
 
-void TerminalConsole::PrepareGiveBackBytes(int screenRows) {
-  // Below the last row of the screen, or a fresh line under it when the
-  // terminal has no row to spare.
-  std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff;
-  if (terminalRows_ > screenRows)
-    bytes += caps_.MoveTo(screenRows, 0);
-  else
-    bytes += caps_.MoveTo(std::max(terminalRows_ - 1, 0), 0) + "\r\n";
+void TerminalConsole::PrepareGiveBackBytes() {
+  // No line end: in a terminal no taller than the screen it would scroll the
+  // screen's first row away (a fatal message, the farewell's banner). The
+  // prompt comes on the first row under what the screen shows; only a screen
+  // that shows something on the terminal's last row has the prompt written
+  // over the start of that row, the one place left that scrolls nothing.
+  leaveRow_ = RowsInUse(frame_);
+  leaveTerminalRows_ = terminalRows_;
+  const std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff +
+                            caps_.MoveTo(std::min(leaveRow_, std::max(terminalRows_ - 1, 0)), 0);
   const std::size_t length = std::min(bytes.size(), sizeof gLeaveBytes);
   gLeaveLength = 0;
   std::memcpy(gLeaveBytes, bytes.data(), length);
@@ -198,7 +213,7 @@ bool TerminalConsole::SetUp(std::string& reason) {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
   tookTerminal_ = true;
   // 2
-  PrepareGiveBackBytes(25);
+  PrepareGiveBackBytes();
   Send(TakeBytes());
   // 3
   if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -437,7 +452,6 @@ bool TerminalConsole::Render() {
     if (shownRows_ != 0) out += caps_.clearAll;
     writer_->Invalidate();
     shownRows_ = frame_.rows;
-    PrepareGiveBackBytes(frame_.rows);
   }
   if (terminalColumns_ < 80 || terminalRows_ < frame_.rows) {
     if (!noticeShown_) {
@@ -474,6 +488,8 @@ bool TerminalConsole::Render() {
       }
     }
   }
+  // Where we would leave the cursor follows what the screen shows.
+  if (RowsInUse(frame_) != leaveRow_ || terminalRows_ != leaveTerminalRows_) PrepareGiveBackBytes();
   const std::uint32_t tones = a.toneCount.load();
   if (tones != tonesPlayed_) {
     out += caps_.ringBell;

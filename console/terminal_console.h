@@ -42,8 +42,9 @@ class TerminalConsole final : public TerminalClient {
   // The bytes that put the terminal in the state the console keeps it in.
   std::string TakeBytes() const;
   // Readies, for a signal handler too, the bytes that undo TakeBytes and
-  // leave the cursor below a screen of `screenRows`.
-  void PrepareGiveBackBytes(int screenRows);
+  // leave the cursor where the shell's prompt keeps the screen whole: on the
+  // first row below what the frame shows.
+  void PrepareGiveBackBytes();
   // Ctrl-Z or a stop from outside: the terminal back to the shell, the job
   // stopped; Resume takes the terminal again once the job is in the
   // foreground.
@@ -64,6 +65,8 @@ class TerminalConsole final : public TerminalClient {
   ScreenFrame frame_;
   int terminalRows_ = 0, terminalColumns_ = 0;
   int shownRows_ = 0;           // rows of the text mode last drawn
+  int leaveRow_ = -1;           // where the give-back bytes leave the cursor,
+  int leaveTerminalRows_ = -1;  // in a terminal of this height
   bool noticeShown_ = false;    // the terminal is too small; a notice is up
   bool cursorVisible_ = false;
   int cursorCell_ = -1;

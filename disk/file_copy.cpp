@@ -8,15 +8,15 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 #include "disk/disk_os.h"
+#include "platform/data_file.h"
 #include "platform/dos_path.h"
 
 namespace skw {
 namespace {
 
-constexpr std::int16_t kFileNotFound = 2;
-constexpr std::int16_t kPathNotFound = 3;
 constexpr std::int16_t kWriteFault = 29;
 constexpr std::int16_t kReadFault = 30;
 constexpr std::int16_t kGeneralFailure = 31;
@@ -42,7 +42,7 @@ enum class Side { Reading, Writing };
 std::int16_t DosError(int err, Side side) {
   if (err == EIO) return side == Side::Writing ? kWriteFault : kReadFault;
   // Creating a file can only miss the directory it goes into.
-  if (err == ENOENT && side == Side::Writing) return kPathNotFound;
+  if (err == ENOENT && side == Side::Writing) return kDosPathNotFound;
   for (const auto& entry : kDosErrors) {
     if (entry.err == err) return entry.dos;
   }
@@ -77,45 +77,41 @@ int CreateCopy(const DiskOs& os, const std::string& path) {
 
 }  // namespace
 
-void CopyFile(const std::string& source, const std::string& target, std::int16_t& result) {
-  if (source.empty() || target.empty()) {
-    result = kFileNotFound;
-    return;
-  }
+CopyOutcome CopyFileOutcome(const std::string& source, const std::string& target) {
+  if (source.empty() || target.empty()) return {kDosFileNotFound};
   const DiskOs& os = CurrentDiskOs();
 
-  // Linux has no sharing modes: DOS's deny-write open is a plain read-only one.
-  const int in = os.open(CopyName(source).c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (in < 0) {
-    result = DosError(errno, Side::Reading);
-    return;
-  }
+  // Linux has no sharing modes: DOS's deny-write open is a plain read-only
+  // one. Only a regular file is copied.
+  const int in = os.open(CopyName(source).c_str(), kDataFileFlags, 0);
+  if (in < 0) return {DosError(errno, Side::Reading)};
   struct stat stamp {};
-  if (os.fstat(in, &stamp) != 0) {
-    result = DosError(errno, Side::Reading);
+  const int refusal = os.fstat(in, &stamp) != 0 ? errno : DataFileRefusal(stamp);
+  if (refusal != 0) {
     os.close(in);
-    return;
+    return {DosError(refusal, Side::Reading)};
   }
   const int out = CreateCopy(os, CopyName(target));
   if (out < 0) {
-    result = DosError(errno, Side::Writing);
+    const std::int16_t code = DosError(errno, Side::Writing);
     os.close(in);
-    return;
+    return {code};
   }
-  auto fail = [&](std::int16_t code) {
+  auto fail = [&](CopyOutcome outcome) {
     os.close(in);
     os.close(out);
-    result = code;
+    return outcome;
   };
 
-  for (;;) {
-    const ssize_t got = os.read(in, gCopyBuffer.data(), kCopyBlock);
-    if (got < 0) return fail(DosError(errno, Side::Reading));
+  for (std::uint64_t unread = kLongestDosFile; unread > 0;) {
+    const ssize_t got = os.read(in, gCopyBuffer.data(), std::min<std::uint64_t>(kCopyBlock, unread));
+    if (got < 0) return fail({DosError(errno, Side::Reading)});
     if (got == 0) break;
+    unread -= static_cast<std::uint64_t>(got);
     const ssize_t stored = os.write(out, gCopyBuffer.data(), static_cast<std::size_t>(got));
-    if (stored < 0 && !DiskFull(errno)) return fail(DosError(errno, Side::Writing));
+    if (stored < 0 && !DiskFull(errno)) return fail({DosError(errno, Side::Writing)});
     // A full disk: the result is what this write stored, 0 when nothing.
-    if (stored < got) return fail(static_cast<std::int16_t>(std::max<ssize_t>(stored, 0)));
+    if (stored < got) return fail({static_cast<std::int16_t>(std::max<ssize_t>(stored, 0)), true});
     if (static_cast<std::size_t>(got) < kCopyBlock) break;
   }
 
@@ -127,7 +123,11 @@ void CopyFile(const std::string& source, const std::string& target, std::int16_t
   const struct timespec times[2] = {{0, UTIME_OMIT}, stamp.st_mtim};
   os.futimens(out, times);
   os.fchmod(out, (stamp.st_mode & 0777) | S_IWUSR);
-  result = os.close(out) == 0 ? 0 : DosError(errno, Side::Writing);
+  return {static_cast<std::int16_t>(os.close(out) == 0 ? 0 : DosError(errno, Side::Writing))};
+}
+
+void CopyFile(const std::string& source, const std::string& target, std::int16_t& result) {
+  result = CopyFileOutcome(source, target).result;
 }
 
 }  // namespace skw

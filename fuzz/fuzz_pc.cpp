@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +24,12 @@ std::string gScratch;
 void ThrowFailure(DosError error) { throw Failed{error}; }
 
 std::string ScratchPath(std::string_view name) { return gScratch + "/" + std::string(name); }
+
+// libFuzzer ends a run with exit(): the scratch directory goes with it.
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(gScratch, ignored);
+}
 
 }  // namespace
 
@@ -49,6 +57,7 @@ void StartFuzzPc() {
     std::abort();
   }
   gScratch = pattern;
+  std::atexit(RemoveScratch);
   SetDosFolder(DosFolder::Current, gScratch);
   SetFailureHook(ThrowFailure);
 }

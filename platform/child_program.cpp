@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +52,11 @@ void RunCommand(std::string_view line) {
     bios::Teletype("Bad command or file name\r\n");
     return;
   }
+  // By its absolute path: the child starts in the program's directory, where
+  // a path relative to ours would name something else.
+  std::error_code ec;
+  program = std::filesystem::absolute(program, ec).lexically_normal().string();
+  if (ec) Fail(DosErrorFromErrno(ec.value()));
   const auto [dir, name] = SplitHostPath(program);
 
   std::vector<char*> argv;
@@ -59,17 +64,26 @@ void RunCommand(std::string_view line) {
   for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].data());
   argv.push_back(nullptr);
 
-  std::string adapterVariable = "SKW_ADAPTER_FD=" + std::to_string(AdapterFd());
+  std::string handedIn[] = {
+      std::string(kAdapterFdVariable) + "=" + std::to_string(kChildAdapterFd),
+      std::string(kParentPidVariable) + "=" + std::to_string(getpid()),
+  };
   std::vector<char*> env;
   for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "SKW_ADAPTER_FD=", 15) != 0) env.push_back(*e);
+    const std::string_view entry = *e;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (name != kAdapterFdVariable && name != kParentPidVariable) env.push_back(*e);
   }
-  env.push_back(adapterVariable.data());
+  for (std::string& variable : handedIn) env.push_back(variable.data());
   env.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // Whatever our own caller left open (a log, a socket, a lock) is not the
+  // viewer's to hold: only the standard three and the adapter go on.
+  posix_spawn_file_actions_adddup2(&actions, AdapterFd(), kChildAdapterFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kChildAdapterFd + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t all, none;

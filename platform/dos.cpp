@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/data_file.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
 
@@ -93,7 +95,7 @@ void Fail(DosError error) {
   if (gFailureHook) gFailureHook(error);
   bios::Teletype(DosErrorMessage(error));
   bios::Teletype("\r\n");
-  EndPc(1);
+  EndPc(1, DosErrorMessage(error));
 }
 
 std::string CommandLine() {
@@ -152,8 +154,7 @@ void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t
 void LoadScreenImage(std::string_view file) {
   Adapter& a = TheAdapter();
   MarkActivity(a);
-  const std::string path = HostPath(file);
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenDataFile(HostPath(file).c_str());
   if (fd < 0) Fail(DosErrorFromErrno(errno));
   std::uint8_t header[7];
   if (read(fd, header, sizeof header) != sizeof header) {

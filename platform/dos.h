@@ -27,7 +27,7 @@ std::string_view DosErrorMessage(DosError error);
 DosError DosErrorFromErrno(int error);
 
 // Ends the program as an unhandled error did: the message at the cursor, a
-// line end, exit status 1.
+// line end, exit status 1; the message also goes to standard error.
 [[noreturn]] void Fail(DosError error);
 
 // For in-process tests and fuzzing, which must outlive an error: the hook

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/child_program.h"
 #include "platform/dos_path.h"
 #include "platform/signal_sets.h"
 
@@ -21,6 +23,12 @@ std::unique_ptr<Console> gConsole;
 std::string gCommandTail;
 std::string gProgramName;
 std::string gWorkDir;
+// The program created the adapter and shows it; a child draws on its parent's.
+bool gOwner = true;
+
+// What a child program gets when its parent ends; the parent ends its child
+// with it too.
+constexpr int kParentEndedSignal = SIGTERM;
 
 // What a signal handler may touch: fixed buffers prepared at start-up.
 constexpr int kMaxWorkFiles = 8;
@@ -43,7 +51,7 @@ void RemoveWorkFilesFromHandler() {
 }
 
 void OnFatalSignal(int sig) {
-  if (gChildPid > 0) kill(gChildPid, SIGTERM);
+  if (gChildPid > 0) kill(gChildPid, kParentEndedSignal);
   if (gConsole) gConsole->EmergencyRestore();
   RemoveWorkFilesFromHandler();
   signal(sig, SIG_DFL);
@@ -75,7 +83,14 @@ void MakeWorkDir(const PcSetup& setup) {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/skw3-XXXXXX";
   if (!mkdtemp(pattern.data())) Refuse("cannot make a working directory in " + pattern);
-  gWorkDir = pattern;
+  // Made absolute once: a TMPDIR relative to where the reader started means
+  // another place from inside the directory, where the viewer runs.
+  std::error_code ec;
+  gWorkDir = std::filesystem::absolute(pattern, ec).lexically_normal().string();
+  if (ec) {
+    rmdir(pattern.c_str());
+    Refuse("cannot tell where the working directory " + pattern + " is");
+  }
   std::snprintf(gWorkDirPath, sizeof gWorkDirPath, "%s", gWorkDir.c_str());
   for (const auto& name : setup.workNames) {
     if (gWorkFileCount == kMaxWorkFiles) break;
@@ -94,6 +109,23 @@ void RemoveWorkDir() {
   gWorkDirPath[0] = '\0';
 }
 
+// A child program ends when the program that started it ends: one killed
+// outright cannot end it itself, and the child would wait on for keys that
+// no one types. It ends as its parent's own ending would end it, restoring
+// nothing: the terminal and the working directory are the parent's.
+void EndWithParent() {
+  const char* parent = std::getenv(std::string(kParentPidVariable).c_str());
+  if (!parent || !*parent) return;
+  prctl(PR_SET_PDEATHSIG, kParentEndedSignal);
+  // A parent that died before the call has left us another one already.
+  if (getppid() != std::atoi(parent)) {
+    signal(kParentEndedSignal, SIG_DFL);
+    raise(kParentEndedSignal);
+    std::_Exit(1);
+  }
+  unsetenv(std::string(kParentPidVariable).c_str());
+}
+
 }  // namespace
 
 void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& console) {
@@ -103,12 +135,13 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
     gCommandTail += argv[i];
   }
 
-  bool owner = true;
-  if (const char* fd = std::getenv("SKW_ADAPTER_FD"); fd && *fd) {
-    if (!AttachAdapter(std::atoi(fd))) Refuse("SKW_ADAPTER_FD does not name an adapter");
-    owner = false;
+  const std::string adapterVariable(kAdapterFdVariable);
+  if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd) {
+    EndWithParent();
+    if (!AttachAdapter(std::atoi(fd))) Refuse(adapterVariable + " does not name an adapter");
+    gOwner = false;
     // Our own children start with a fresh adapter unless we hand ours on.
-    unsetenv("SKW_ADAPTER_FD");
+    unsetenv(adapterVariable.c_str());
   } else {
     if (CreateAdapter() < 0) Refuse(std::string("cannot create the display: ") + std::strerror(errno));
     bios::SetMode(bios::kColourText);
@@ -125,7 +158,7 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   HoldEndingSignals(&previous);
   if (setup.privateWorkDir) MakeWorkDir(setup);
 
-  gConsole = owner ? console.owner() : console.child();
+  gConsole = gOwner ? console.owner() : console.child();
   if (!gConsole) {
     RemoveWorkDir();
     std::exit(1);
@@ -134,8 +167,15 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void EndPc(int status) {
+void EndPc(int status) { EndPc(status, {}); }
+
+void EndPc(int status, std::string_view failure) {
   if (gConsole) gConsole->Finish(status);
+  // In one line after the terminal is restored, for a script or a log. A
+  // child program's terminal is its parent's, which goes on and says why it
+  // ends itself, if it does.
+  if (!failure.empty() && gOwner) std::fprintf(stderr, "%s: %.*s\n", gProgramName.c_str(),
+                                               static_cast<int>(failure.size()), failure.data());
   RemoveWorkDir();
   // Nothing is left for a handler to undo: a signal now would only race the
   // exit itself (and a leak checker's stopped world at exit), so it waits

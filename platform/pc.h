@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -29,6 +30,9 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
 // Ends the program run with `status`: the console's last screen, terminal
 // restored, working directory removed.
 [[noreturn]] void EndPc(int status);
+// The same for a fatal error: the program that owns the terminal also
+// writes "PROGRAM: failure" to standard error once the terminal is restored.
+[[noreturn]] void EndPc(int status, std::string_view failure);
 
 Console& ThePcConsole();
 

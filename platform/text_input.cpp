@@ -1,8 +1,8 @@
 #include "platform/text_input.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +10,7 @@
 
 #include "platform/adapter.h"
 #include "platform/byte_search.h"
+#include "platform/data_file.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 #include "platform/key_codes.h"
@@ -24,10 +25,10 @@ constexpr char kCtrlZ = ascii::kCtrlZ;  // the end of a DOS text file
 
 // On a cache line, so that the search's loads do not straddle two.
 TextInput::TextInput(std::string_view file)
-    : buffer_(static_cast<char*>(::operator new[](kInputBuffer, std::align_val_t{64}))) {
+    : buffer_(static_cast<char*>(::operator new[](kInputBuffer, std::align_val_t{64}))),
+      unread_(kLongestDosFile) {
   MarkActivity(TheAdapter());
-  const std::string path = HostPath(file);
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = OpenDataFile(HostPath(file).c_str());
   if (fd_ < 0) {
     const int error = errno;
     ::operator delete[](buffer_, std::align_val_t{64});
@@ -47,8 +48,10 @@ bool TextInput::Fill(bool findEnd) {
     end_ -= start_;
     start_ = 0;
   }
-  ssize_t n;
-  while ((n = read(fd_, buffer_ + end_, kInputBuffer - end_)) < 0 && errno == EINTR) {
+  // Nothing past the size a DOS file can have is read.
+  const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(kInputBuffer - end_, unread_));
+  ssize_t n = 0;
+  while (room > 0 && (n = read(fd_, buffer_ + end_, room)) < 0 && errno == EINTR) {
   }
   // A file that cannot be read is no short file: DOS stops with the error.
   if (n < 0) Fail(DosErrorFromErrno(errno));
@@ -57,6 +60,7 @@ bool TextInput::Fill(bool findEnd) {
     return false;
   }
   const std::size_t got = static_cast<std::size_t>(n);
+  unread_ -= got;
   // Everything from a Ctrl-Z on is past the end of a DOS text file.
   if (findEnd) {
     if (const void* z = std::memchr(buffer_ + end_, kCtrlZ, got)) {
@@ -82,7 +86,8 @@ void TextInput::ReadLine(std::string& line) {
     const char* stop = begin;
     const char* limit = begin + available;
     while (stop < limit && *stop != '\r' && *stop != '\n') ++stop;
-    line.append(begin, static_cast<std::size_t>(stop - begin));
+    // A line longer than a string can be keeps its first kLongestLine bytes.
+    line.append(begin, std::min(static_cast<std::size_t>(stop - begin), kLongestLine - line.size()));
     start_ += static_cast<std::size_t>(stop - begin);
     if (stop < limit) {
       const char ending = *stop;

@@ -2,16 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace skw {
 
 // Sequential text input as DOS BASIC reads it: lines end at CR LF (a lone CR
-// or LF ends one too), and a Ctrl-Z byte marks the end of the file.
+// or LF ends one too), and a Ctrl-Z byte marks the end of the file, as does
+// the largest size a DOS file can have. A line keeps at most the 32767 bytes
+// of a BASIC string; the rest of a longer one is read and dropped.
 class TextInput {
  public:
-  // Opens the file or ends the program with the DOS error.
+  static constexpr std::size_t kLongestLine = 32767;
+
+  // Opens the file, a regular file only, or ends the program with the DOS
+  // error (a directory, a FIFO or a device: "Path/File access error").
   explicit TextInput(std::string_view file);
   ~TextInput();
   TextInput(const TextInput&) = delete;
@@ -33,6 +39,7 @@ class TextInput {
   int fd_ = -1;
   char* buffer_;
   std::size_t start_ = 0, end_ = 0;
+  std::uint64_t unread_;  // bytes the file may still give
   bool eof_ = false;
 };
 

@@ -13,8 +13,6 @@
 namespace skw {
 namespace {
 
-constexpr std::size_t kLongestTypedLine = 255;  // DOS BASIC's input line
-
 // The control codes the screen acts on when they are printed (see Control):
 // the bell, tab to carriage return, and the four cursor moves.
 bool IsControl(std::uint8_t code) {
@@ -196,7 +194,7 @@ void TextScreen::WaitKey() { NextKey(); }
 
 void TextScreen::FlushKeyboard() { skw::FlushKeyboard(); }
 
-std::string TextScreen::TypeLine() {
+std::string TextScreen::TypeLine(const TypedLineRules& rules) {
   std::string typed;
   bios::SetCursorShown(true);
   for (;;) {
@@ -222,7 +220,9 @@ std::string TextScreen::TypeLine() {
       Sync();
       continue;
     }
-    if (code < 32 || typed.size() >= kLongestTypedLine) continue;
+    if (code < 32 || typed.size() >= rules.longest ||
+        rules.refused.find(static_cast<char>(code)) != std::string_view::npos)
+      continue;
     typed += static_cast<char>(code);
     Glyph(code);
     Sync();
@@ -233,9 +233,9 @@ std::string TextScreen::TypeLine() {
   return typed;
 }
 
-std::string TextScreen::AskLine() {
+std::string TextScreen::AskLine(const TypedLineRules& rules) {
   for (;;) {
-    const std::string typed = TypeLine();
+    const std::string typed = TypeLine(rules);
     const std::size_t start = std::min(typed.find_first_not_of(' '), typed.size());
     const std::size_t comma = typed.find(',', start);
     if (comma == std::string::npos) return typed.substr(start);

@@ -14,6 +14,14 @@ namespace skw {
 // The attribute SetColour forms: bit 4 of fg blinks, fg mod 16, bg mod 8.
 std::uint8_t ColourAttribute(int fg, int bg);
 
+// What a typed line takes: at most `longest` characters (DOS BASIC's input
+// line, unless a field on screen is shorter), none of `refused`. A key past
+// the length or of a refused character is not taken, as a control key is not.
+struct TypedLineRules {
+  std::size_t longest = 255;
+  std::string_view refused;
+};
+
 class TextScreen {
  public:
   // Takes the text size the adapter has now; attribute 7, cursor at row 1,
@@ -39,7 +47,7 @@ class TextScreen {
   void WaitKey();
   void FlushKeyboard();
   // One typed line, echoed at the cursor, read as one item up to a comma.
-  std::string AskLine();
+  std::string AskLine(const TypedLineRules& rules = {});
 
   int Row() const { return row_; }
   int Column() const { return column_; }
@@ -54,7 +62,7 @@ class TextScreen {
   void BackOneCell();
   void Scroll();
   void Sync();
-  std::string TypeLine();
+  std::string TypeLine(const TypedLineRules& rules);
 
   int rows_ = 25;
   int row_ = 1, column_ = 1;  // column 81: a line end is pending

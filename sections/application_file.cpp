@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
 
@@ -50,7 +51,11 @@ std::string ApplicationFileText(const std::vector<std::string>& answers) {
 }
 
 bool AbbreviationNamesAFile(std::string_view abbreviation) {
-  return !abbreviation.empty() && abbreviation.find_first_of(":\\/") == std::string_view::npos;
+  return !abbreviation.empty() && abbreviation.find_first_of(kPathCharacters) == std::string_view::npos;
+}
+
+std::string ApplicationFileName(std::string_view abbreviation, std::string_view suffix) {
+  return cp437::ToUtf8(abbreviation) + std::string(suffix);
 }
 
 std::string CurrentDirectoryPath(std::string_view name) {
@@ -119,6 +124,8 @@ int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCa
 }
 
 std::string SaveFailureMessage(int error) {
+  // Creating a file in a directory can miss only the directory itself.
+  if (error == ENOENT) return "Could not save: the directory was deleted";
   std::string_view reason;
   switch (error) {
     case ENOSPC:

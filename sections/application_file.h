@@ -14,9 +14,17 @@ namespace skw {
 // written as it is), then CR LF. Nothing else.
 std::string ApplicationFileText(const std::vector<std::string>& answers);
 
+// The characters of a drive or directory part.
+inline constexpr std::string_view kPathCharacters = ":\\/";
+
 // False for an empty abbreviation and for one holding a drive or directory
-// part (":", "\" or "/"): those write no file.
+// part: those write no file.
 bool AbbreviationNamesAFile(std::string_view abbreviation);
+
+// The file name of an application, UTF-8 as Linux names are: the
+// abbreviation's code-page-437 letters as their Unicode glyphs, then the
+// form's suffix.
+std::string ApplicationFileName(std::string_view abbreviation, std::string_view suffix);
 
 // The host path of a file name in the reader's current directory.
 std::string CurrentDirectoryPath(std::string_view name);
@@ -40,7 +48,8 @@ int WriteWholeFile(const std::string& path, std::string_view bytes,
                    const FileCalls& calls = HostFileCalls());
 
 // "Could not save the application: disk full" and the like, at most 41
-// characters, so that it fits the abbreviation box.
+// characters, so that it fits the abbreviation box; a reader's directory that
+// is gone is "Could not save: the directory was deleted".
 std::string SaveFailureMessage(int error);
 
 }  // namespace skw

@@ -9,6 +9,11 @@ namespace {
 // The box interior: row 13, columns 20 to 60.
 constexpr int kBoxRow = 13, kBoxLeft = 20, kBoxRight = 60;
 constexpr int kBoxWidth = kBoxRight - kBoxLeft + 1;
+constexpr int kPromptColumn = 23;
+// The abbreviation is typed after the prompt, up to the box's right edge:
+// a longer one would be drawn over the frame and the form.
+constexpr int kAbbreviationColumn = kPromptColumn + static_cast<int>(kAbbreviationPrompt.size());
+constexpr TypedLineRules kAbbreviationRules{kBoxRight - kAbbreviationColumn + 1, kPathCharacters};
 
 std::string UpperCase(std::string text) {
   for (char& c : text) {
@@ -48,15 +53,16 @@ void SaveApplication(TextScreen& screen, std::string_view suffix,
   DrawBevelBox(screen, 7, 7, 15, 8, kBoxRow, kBoxRow, kBoxLeft, kBoxRight);
   // Keys typed ahead during the last answer must not become the abbreviation.
   screen.FlushKeyboard();
-  screen.SetCursor(kBoxRow, 23);
+  screen.SetCursor(kBoxRow, kPromptColumn);
   screen.SetColour(15, 7);
   screen.PrintText(kAbbreviationPrompt);
   screen.SetColour(0, 7);
-  const std::string abbreviation = screen.AskLine();
-  // No drive or directory part: the file stays in the reader's directory.
+  // A drive or directory part cannot be typed: the file stays in the
+  // reader's directory, and the answers are never dropped for it.
+  const std::string abbreviation = screen.AskLine(kAbbreviationRules);
   if (!AbbreviationNamesAFile(abbreviation)) return;
 
-  const std::string name = abbreviation + std::string(suffix);
+  const std::string name = ApplicationFileName(abbreviation, suffix);
   const int error = WriteWholeFile(CurrentDirectoryPath(name), ApplicationFileText(answers), calls);
   // The magazine once wrote straight into the file and stopped on a full or
   // write-protected disk, leaving half an application behind. Now the file is

@@ -7,6 +7,19 @@
 #include "platform/dos.h"
 
 namespace skw {
+namespace {
+
+// A copy that could not be made whole ends the program with the DOS message
+// for its error. A missing file goes on as DOS went on: the viewer or the
+// deletion afterwards finds it missing and says "File not found".
+void Copy(const std::string& source, const std::string& target) {
+  const CopyOutcome copy = CopyFileOutcome(source, target);
+  if (copy.diskFull) Fail(DosError::DiskFull);
+  if (copy.result == 0 || copy.result == kDosFileNotFound) return;
+  Fail(copy.result == kDosPathNotFound ? DosError::PathNotFound : DosError::AccessDenied);
+}
+
+}  // namespace
 
 std::string ViewerCommand(const std::string& section, int lines) {
   // Two tests rather than one choice: a lines value that is neither 25 nor
@@ -18,12 +31,9 @@ std::string ViewerCommand(const std::string& section, int lines) {
 }
 
 void LaunchViewer(const std::string& section, int lines, const std::string& archive) {
-  // No copy's status is looked at: a missing file shows up when its copy
-  // cannot be deleted afterwards.
-  std::int16_t status = 0;
-  CopyFile("SKW1.DAT", "SKWTYPE.EXE", status);
-  if (archive == "1") CopyFile("ANSI.1", "ANSI.DAT", status);
-  if (archive == "2") CopyFile("ANSI.2", "ANSI.DAT", status);
+  Copy("SKW1.DAT", "SKWTYPE.EXE");
+  if (archive == "1") Copy("ANSI.1", "ANSI.DAT");
+  if (archive == "2") Copy("ANSI.2", "ANSI.DAT");
   RunCommand(ViewerCommand(section, lines));
   DeleteFiles("SKWTYPE.EXE");
   DeleteFiles("ANSI.DAT");

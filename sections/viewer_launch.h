@@ -12,8 +12,10 @@ std::string ViewerCommand(const std::string& section, int lines);
 
 // Copies SKW1.DAT to SKWTYPE.EXE and ANSI.<archive> ("1" or "2") to ANSI.DAT,
 // runs the viewer on `section` in `lines` rows and waits for it, then deletes
-// both copies. A copy that could not be made ends the program with "File not
-// found" at the deletion. The screen is left as the viewer left it.
+// both copies. A file missing for a copy ends the program with "File not
+// found" at the deletion; any other copy that could not be made whole ends it
+// at once with its DOS message ("Path/File access error", "Disk full", ...).
+// The screen is left as the viewer left it.
 void LaunchViewer(const std::string& section, int lines, const std::string& archive);
 
 }  // namespace skw

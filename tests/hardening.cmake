@@ -24,3 +24,9 @@ target_link_libraries(readers_tests PRIVATE GTest::gtest_main PkgConfig::HARDENI
 target_compile_definitions(readers_tests PRIVATE SKW_MAGAZINE_DIR="${SKW_MAGAZINE_DIR}")
 add_dependencies(readers_tests SKW3 SKWTYPE skw_archives)
 gtest_discover_tests(readers_tests PROPERTIES TIMEOUT 120)
+
+# SKW3 killed outright while its viewer runs, in tmux: the viewer ends too.
+add_test(NAME tmux_orphaned_viewer COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux/orphaned_viewer.sh ${SKW_MAGAZINE_DIR}/SKW3)
+
+# The last screen stays whole when the magazine ends, in tmux of 25 and 40 rows.
+add_test(NAME tmux_last_screen COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux/last_screen.sh ${SKW_MAGAZINE_DIR}/SKW3)

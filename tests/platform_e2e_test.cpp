@@ -1,8 +1,11 @@
 // The platform end to end: the PROBE program run on the headless console,
 // keys in through SKW_KEYS, screens out through SKW_SCREEN.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/run.h"
 #include "tests/support/screen_file.h"
@@ -94,13 +97,25 @@ TEST(ChildProgram, KeysRunningOutInTheChildEndBothWithStatusThree) {
   EXPECT_EQ(screen.Text(2, 1, 10), "child here");
 }
 
-TEST(FatalError, ShowsTheDosMessageAtTheCursorAndEndsWithStatusOne) {
+// A child whose parent died before the child could ask to end with it is
+// re-parented by then: it ends at once, as the parent's end would end it,
+// before it touches the adapter.
+TEST(ChildProgram, EndsAtOnceWhenItsParentIsAlreadyGone) {
+  TempDir dir;
+  const RunResult run =
+      RunProbe(dir, {"child"}, "", {{"SKW_ADAPTER_FD", "3"}, {"SKW_PARENT_PID", std::to_string(getpid() + 1)}});
+  EXPECT_EQ(run.signal, SIGTERM) << run.exitStatus << "\n" << run.output;
+}
+
+TEST(FatalError, ShowsTheDosMessageAtTheCursorAndOnStandardErrorAndEndsWithStatusOne) {
   TempDir dir;
   const RunResult run = RunProbe(dir, {"fail"}, "");
   EXPECT_EQ(run.exitStatus, 1) << run.output;
   const ScreenFile screen(dir.File("screen.bin"));
   ASSERT_TRUE(screen.ok());
   EXPECT_EQ(screen.Text(5, 1, 14), "File not found") << screen.Dump();
+  // And once more for a script or a log, in one line.
+  EXPECT_EQ(run.output, "PROBE: File not found\n");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::string ChooseLayout(int layout) {
 }
 
 struct Magazine {
+  std::string program = kMagazine + "/SKW3";
   TempDir dir;
   TempDir tmp;
   RunResult run;
@@ -37,9 +38,9 @@ struct Magazine {
     env["SKW_CONSOLE"] = "headless";
     env["SKW_KEYS"] = keys;
     env["SKW_SCREEN"] = dir.File("screen.bin");
-    env["TMPDIR"] = tmp.path();
+    env.try_emplace("TMPDIR", tmp.path());
     env["SKW_DRIVE_C"] = tmp.path();
-    run = RunProgram(kMagazine + "/SKW3", {}, env, dir.path());
+    run = RunProgram(program, {}, env, dir.path());
     screen = std::make_unique<ScreenFile>(dir.File("screen.bin"));
     ASSERT_TRUE(screen->ok()) << run.output;
     EXPECT_TRUE(fs::is_empty(tmp.path())) << "the working directory was left behind";
@@ -97,6 +98,34 @@ TEST(StartUp, ShowsTheChooserAfterTheOpeningScreen) {
   EXPECT_EQ(m.screen->Attr(17, 22), 0x07);
   EXPECT_EQ(m.screen->Char(16, 21), '<');
   EXPECT_EQ(m.screen->Char(16, 60), '>');
+}
+
+// The working directory is made in a TMPDIR given relative to where the
+// reader starts the magazine; the viewer, which runs inside it, still finds
+// itself and its art.
+TEST(StartUp, ARelativeTmpdirHoldsTheWorkingDirectory) {
+  Magazine m;
+  fs::create_directory(m.dir.File("tmp"));
+  m.Run(kToChooser, {{"TMPDIR", "tmp"}});
+  EXPECT_EQ(m.run.exitStatus, 3) << m.run.output;
+  EXPECT_EQ(m.screen->Text(16, 22, 38), "              Cyan Tower              ") << m.screen->Dump();
+  EXPECT_TRUE(fs::is_empty(m.dir.File("tmp"))) << "the working directory was left behind";
+}
+
+// The opener's archive is a directory: its copy for the viewer cannot be
+// made, and the start ends with the DOS message, not with blank art.
+TEST(StartUp, AnArchiveThatCannotBeCopiedEndsWithItsDosMessage) {
+  TempDir magazine;
+  for (const auto& entry : fs::directory_iterator(kMagazine)) {
+    if (entry.path().filename() != "ANSI.1") fs::copy(entry.path(), magazine.path() / entry.path().filename());
+  }
+  fs::create_directory(magazine.File("ANSI.1"));
+  Magazine m;
+  m.program = magazine.File("SKW3");
+  m.Run(kToChooser);
+  EXPECT_EQ(m.run.exitStatus, 1) << m.run.output;
+  EXPECT_NE(m.screen->Dump().find("Path/File access error"), std::string::npos) << m.screen->Dump();
+  EXPECT_EQ(m.run.output, "SKW3: Path/File access error\n");
 }
 
 TEST(StartUp, EscapeInTheChooserEndsWithTheFarewellAndNoPrompt) {

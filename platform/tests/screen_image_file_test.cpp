@@ -166,29 +166,36 @@ TEST_F(ScreenImageFileTest, AnImageThatCannotBeWrittenEndsWithTheDosMessage) {
   }
 }
 
+enum class Holder { Nothing, File, Directory, Fifo };
+
 TEST_F(ScreenImageFileTest, ABadImageEndsTheProgramBeforeAnyByteLoads) {
   const struct {
     const char* what;
-    bool file;
+    Holder holder;
     std::string bytes;
     const char* message;
   } cases[] = {
-      {"no file at all", false, "", "File not found"},
-      {"a short header", true, "\xFD\x00\xB8\x00", "Input past end of file"},
-      {"short data", true, Image(0xB800, 0, 4000, std::string(1000, 'Z')), "Input past end of file"},
-      {"no video memory at the segment", true, Image(0xA000, 0, 16, std::string(16, 'Z')),
+      {"no file at all", Holder::Nothing, "", "File not found"},
+      {"a directory", Holder::Directory, "", "Path/File access error"},
+      {"a FIFO, which would wait for a writer", Holder::Fifo, "", "Path/File access error"},
+      {"a short header", Holder::File, "\xFD\x00\xB8\x00", "Input past end of file"},
+      {"short data", Holder::File, Image(0xB800, 0, 4000, std::string(1000, 'Z')), "Input past end of file"},
+      {"no video memory at the segment", Holder::File, Image(0xA000, 0, 16, std::string(16, 'Z')),
        "Illegal function call"},
-      {"data past the end of video memory", true, Image(0xB800, 0x7FF0, 32, std::string(32, 'Z')),
+      {"data past the end of video memory", Holder::File, Image(0xB800, 0x7FF0, 32, std::string(32, 'Z')),
        "Illegal function call"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(dir_ / "TEMP.SCN");
-    if (c.file) WriteBytes(dir_ / "TEMP.SCN", c.bytes);
+    fs::remove_all(dir_ / "TEMP.SCN");
+    if (c.holder == Holder::File) WriteBytes(dir_ / "TEMP.SCN", c.bytes);
+    if (c.holder == Holder::Directory) fs::create_directory(dir_ / "TEMP.SCN");
+    if (c.holder == Holder::Fifo) mkfifo((dir_ / "TEMP.SCN").c_str(), 0644);
     std::memset(TheAdapter().video + 8 * 160, ' ', 160);
     const std::string before(reinterpret_cast<const char*>(TheAdapter().video), 8 * 160);
     EXPECT_EXIT(
         {
+          alarm(10);  // an open that waits must not hold up the run
           TextScreen screen;
           screen.SetCursor(9, 1);
           LoadScreenImage("TEMP.SCN");

@@ -3,6 +3,7 @@
 // whatever the line ends, wherever a Ctrl-Z ends the file and wherever the
 // buffer's refills fall.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_file.h"
+#include "platform/dos.h"
 #include "platform/text_input.h"
 #include "platform/dos_path.h"
 
@@ -144,10 +147,66 @@ TEST_F(TextInputTest, FindsTheLineAcrossEveryRefill) {
 }
 
 TEST_F(TextInputTest, LongAndOddMarkersGoThePlainWay) {
+  // No line keeps more than a string holds, so a marker longer than that is
+  // found by neither way; one of just that length is.
   const std::string longName = "\xEF" + std::string(40000, 'n');
-  EXPECT_EQ(ExpectSameScan("a\r\n" + longName + "\r\nnext\r\n", longName), 1u);
+  EXPECT_EQ(ExpectSameScan("a\r\n" + longName + "\r\nnext\r\n", longName), 0u);
+  const std::string longest = "\xEF" + std::string(TextInput::kLongestLine - 1, 'n');
+  EXPECT_EQ(ExpectSameScan("a\r\n" + longest + "\r\nnext\r\n", longest), 1u);
   EXPECT_EQ(ExpectSameScan("a\r\n\r\nb\r\n", ""), 1u);
   EXPECT_EQ(ExpectSameScan("a\x1A\r\nb\r\n", "a\x1A"), 0u);
+}
+
+TEST_F(TextInputTest, ALineKeepsWhatAStringHoldsAndTheRestIsDropped) {
+  std::ofstream(dir_ / "ARCHIVE.DAT", std::ios::binary)
+      << std::string(TextInput::kLongestLine, 'a') << "bcd\r\n" << "next\r\n";
+  TextInput file("ARCHIVE.DAT");
+  std::string line;
+  file.ReadLine(line);
+  EXPECT_EQ(line, std::string(TextInput::kLongestLine, 'a'));
+  file.ReadLine(line);
+  EXPECT_EQ(line, "next");
+  EXPECT_TRUE(file.AtEnd());
+}
+
+// What may never end, or holds up the open until someone writes to it, is
+// refused at once as an access error.
+TEST_F(TextInputTest, OpensOnlyARegularFile) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& file);
+  } cases[] = {
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
+      {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }},
+      {"a device that never ends", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+  };
+  SetFailureHook([](DosError error) { throw error; });
+  // Should an open wait after all, the test ends rather than hangs.
+  alarm(30);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make(dir_ / "ARCHIVE.DAT");
+    try {
+      TextInput file("ARCHIVE.DAT");
+      ADD_FAILURE() << "opened";
+    } catch (DosError error) {
+      EXPECT_EQ(DosErrorMessage(error), "Path/File access error");
+    }
+    fs::remove(dir_ / "ARCHIVE.DAT");
+  }
+  alarm(0);
+  SetFailureHook(nullptr);
+}
+
+// Bytes past the largest DOS file are past its end: a sparse file whose only
+// section starts beyond them has no section.
+TEST_F(TextInputTest, ReadsNoFurtherThanADosFileCanHold) {
+  const fs::path path = dir_ / "ARCHIVE.DAT";
+  std::ofstream(path, std::ios::binary) << "first\r\n";
+  fs::resize_file(path, kLongestDosFile - 2);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n" << kMarker << "\r\n";
+  TextInput file("ARCHIVE.DAT");
+  EXPECT_FALSE(file.SkipPastLine(kMarker));
 }
 
 }  // namespace

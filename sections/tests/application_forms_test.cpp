@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -158,16 +159,51 @@ TEST_F(ApplicationFormTest, AsksTheAbbreviationInTheBoxWithTypedAheadKeysDropped
   EXPECT_EQ(ScreenAttr(13, 20), 0x77) << "the box is grey";
 }
 
-TEST_F(ApplicationFormTest, WritesNothingForAnEmptyOrPathLikeAbbreviation) {
-  fs::create_directory(current_ / "SUB");
-  for (const char* abbreviation : {"", "   ", "A:", "C:AB", "..\\AB", "SUB\\AB", "SUB/AB", "../AB"}) {
+TEST_F(ApplicationFormTest, WritesNothingForAnEmptyAbbreviation) {
+  for (const char* abbreviation : {"", "   "}) {
     SCOPED_TRACE(std::string("abbreviation \"") + abbreviation + "\"");
     TypeWhenAsked(Chars(std::string(abbreviation) + "\r"));
     SaveApplication(screen, "-ART.APP", {"one"});
     EXPECT_TRUE(AllKeysTyped()) << "no message waits for a key";
-    EXPECT_EQ(Entries(current_), std::vector<std::string>{"SUB"});
+    EXPECT_TRUE(fs::is_empty(current_));
+  }
+}
+
+// The abbreviation field takes what fits its five cells up to the box's
+// edge, and no drive or directory character: the file always lands in the
+// reader's directory and the answers are never dropped for the name. Its
+// code-page-437 letters become a UTF-8 name.
+TEST_F(ApplicationFormTest, TheAbbreviationTakesOnlyWhatNamesAFileHere) {
+  fs::create_directory(current_ / "SUB");
+  TypeWhenAsked(Chars("\r"));
+  SaveApplication(screen, "-ART.APP", {"one"});
+  const std::string boxEdge = ScreenText(13, 61, 20);
+  const struct {
+    std::string typed;
+    const char* shown;
+    const char* file;
+  } cases[] = {
+      {"A:", "A", "A-ART.APP"},
+      {"C:AB", "CAB", "CAB-ART.APP"},
+      {"SUB/AB", "SUBAB", "SUBAB-ART.APP"},
+      {"..\\AB", "..AB", "..AB-ART.APP"},
+      {"ABCDEFGHIJ", "ABCDE", "ABCDE-ART.APP"},
+      {"\x8E\x99", "\x8E\x99", "\xC3\x84\xC3\x96-ART.APP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeWhenAsked(Chars(c.typed + "\r"));
+    SaveApplication(screen, "-ART.APP", {"one"});
+    EXPECT_TRUE(AllKeysTyped());
+    EXPECT_EQ(ScreenText(13, 56, 5), (c.shown + std::string(5, ' ')).substr(0, 5));
+    EXPECT_EQ(ScreenText(13, 61, 20), boxEdge) << "typed over the box's frame";
+    std::vector<std::string> files{c.file, "SUB"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(Entries(current_), files);
+    EXPECT_EQ(ReadBytes(InReader(c.file)), Quoted({"one"}));
     EXPECT_TRUE(fs::is_empty(current_ / "SUB"));
     EXPECT_EQ(Entries(root_), (std::vector<std::string>{"magazine", "reader", "work"}));
+    fs::remove(InReader(c.file));
   }
 }
 
@@ -304,6 +340,20 @@ TEST_F(ApplicationFormTest, ASignalMidwayLeavesNoTemporaryAndTheEarlierFile) {
     EXPECT_EQ(Entries(current_), std::vector<std::string>{"AB-ART.APP"});
     EXPECT_EQ(ReadBytes(InReader("AB-ART.APP")), earlier);
   }
+}
+
+// The reader's directory removed while the program runs in it.
+TEST_F(ApplicationFormTest, SaysSoWhenTheCurrentDirectoryIsGone) {
+  const fs::path before = fs::current_path();
+  fs::current_path(current_);
+  SetDosFolder(DosFolder::Current, "");
+  fs::remove(current_);
+  TypeWhenAsked(Chars("AB\r") + Chars(" "));
+  SaveApplication(screen, "-ART.APP", {"one"});
+  fs::current_path(before);
+  EXPECT_TRUE(AllKeysTyped()) << "the message waits for a key";
+  EXPECT_EQ(ScreenText(13, 20, 41), "Could not save: the directory was deleted");
+  fs::create_directory(current_);
 }
 
 TEST_F(ApplicationFormTest, LeavesNoFileInADirectoryItCannotWriteTo) {

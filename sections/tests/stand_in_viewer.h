@@ -1,11 +1,14 @@
 // The test program as a stand-in for the viewer: shipped as SKW1.DAT, it is
 // copied to SKWTYPE.EXE and run by a launch; it then writes down its command
-// line, its directory and the ANSI.DAT it found, and ends before main.
+// line, its directory, the ANSI.DAT it found and the descriptors it holds,
+// and ends before main.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +30,21 @@ inline std::string ReadWhole(const char* path, const char* missing = "<none>") {
   return bytes;
 }
 
+// The open descriptors, "0,1,2,3": the listing's own left out.
+inline std::string OpenDescriptors() {
+  std::vector<int> fds;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir)) fds.push_back(std::atoi(entry->d_name));
+    }
+    closedir(dir);
+  }
+  std::sort(fds.begin(), fds.end());
+  std::string text;
+  for (int fd : fds) text += (text.empty() ? "" : ",") + std::to_string(fd);
+  return text;
+}
+
 // Runs before main in every program that includes this header (once: it is
 // one inline variable). Only a copy named SKWTYPE.EXE with the record
 // variable set acts as the viewer, so the test program itself goes on.
@@ -43,7 +61,8 @@ inline const bool kActedAsViewer = [] {
   if (argv.empty() || std::filesystem::path(argv[0]).filename() != "SKWTYPE.EXE") return false;
   std::string line = "args:";
   for (std::size_t i = 1; i < argv.size(); ++i) line += (i > 1 ? " " : "") + argv[i];
-  line += "|cwd:" + std::filesystem::current_path().string() + "|ansi:" + ReadWhole("ANSI.DAT") + "\n";
+  line += "|cwd:" + std::filesystem::current_path().string() + "|ansi:" + ReadWhole("ANSI.DAT") +
+          "|fds:" + OpenDescriptors() + "\n";
   const int fd = ::open(record, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd >= 0) {
     (void)!::write(fd, line.data(), line.size());
@@ -66,7 +85,8 @@ class StandInViewer {
   StandInViewer(const StandInViewer&) = delete;
   StandInViewer& operator=(const StandInViewer&) = delete;
 
-  // "args:<command tail>|cwd:<directory>|ansi:<ANSI.DAT or <none>>" per run.
+  // "args:<command tail>|cwd:<directory>|ansi:<ANSI.DAT or <none>>|fds:..."
+  // per run: the standard three and the adapter are all it may hold.
   std::vector<std::string> Runs() const {
     std::vector<std::string> runs;
     const std::string all = ReadWhole(record_.c_str(), "");
@@ -80,7 +100,7 @@ class StandInViewer {
   void Forget() const { std::filesystem::remove(record_); }
   static std::string Run(const std::string& args, const std::filesystem::path& cwd,
                          const std::string& archive) {
-    return "args:" + args + "|cwd:" + cwd.string() + "|ansi:" + archive;
+    return "args:" + args + "|cwd:" + cwd.string() + "|ansi:" + archive + "|fds:0,1,2,3";
   }
 
  private:

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -35,8 +37,11 @@ class ViewerLaunchTest : public DosFoldersTest {
     viewer_.emplace(magazine_, root_ / "record");
     WriteBytes(magazine_ / "ANSI.1", kArchiveOne);
     WriteBytes(magazine_ / "ANSI.2", kArchiveTwo);
+    // A descriptor our own caller might have left open: not the viewer's.
+    straggler_ = ::open("/dev/null", O_RDONLY);
   }
   void TearDown() override {
+    ::close(straggler_);
     viewer_.reset();
     DosFoldersTest::TearDown();
   }
@@ -46,6 +51,7 @@ class ViewerLaunchTest : public DosFoldersTest {
   }
 
   std::optional<StandInViewer> viewer_;
+  int straggler_ = -1;
 };
 
 TEST(ViewerCommand, EndsInTheModeLetterOfTheLineCount) {
@@ -135,6 +141,67 @@ TEST_F(ViewerLaunchTest, EndsWithFileNotFoundWhenTheArchiveIsMissing) {
   EXPECT_EQ(Runs(), std::vector<std::string>{Run("AW-01 A", "<none>")});
   EXPECT_TRUE(fs::is_empty(work_)) << "the viewer's copy was deleted first";
   EXPECT_TRUE(ScreenShows("File not found"));
+}
+
+DiskOs gLaunchOs;
+
+// A copy that cannot be made whole ends the program at once with its DOS
+// message: the viewer never runs on a blank or half copy.
+TEST_F(ViewerLaunchTest, EndsWithTheDosMessageOfACopyThatCannotBeMadeWhole) {
+  const struct {
+    const char* what;
+    void (*arrange)(const fs::path& magazine);
+    const char* message;
+  } cases[] = {
+      {"the archive is a directory",
+       [](const fs::path& m) {
+         fs::remove(m / "ANSI.1");
+         fs::create_directory(m / "ANSI.1");
+       },
+       "Path/File access error"},
+      {"the archive is a FIFO",
+       [](const fs::path& m) {
+         fs::remove(m / "ANSI.1");
+         mkfifo((m / "ANSI.1").c_str(), 0644);
+       },
+       "Path/File access error"},
+      {"the archive is a device",
+       [](const fs::path& m) {
+         fs::remove(m / "ANSI.1");
+         fs::create_symlink("/dev/zero", m / "ANSI.1");
+       },
+       "Path/File access error"},
+      {"the viewer cannot be read",
+       [](const fs::path&) {
+         gLaunchOs.open = [](const char* path, int flags, mode_t mode) {
+           if (fs::path(path).filename() == "SKW1.DAT") return errno = EACCES, -1;
+           return HostDiskOs().open(path, flags, mode);
+         };
+       },
+       "Path/File access error"},
+      {"the working directory is full from the first byte",
+       [](const fs::path&) {
+         gLaunchOs.write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; };
+       },
+       "Disk full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    viewer_->Forget();
+    TextScreen().ClearScreen();
+    gLaunchOs = HostDiskOs();
+    EXPECT_EXIT(
+        {
+          // A copy that waits for ever must not hold up the run.
+          alarm(kTestSeconds);
+          c.arrange(magazine_);
+          ScopedDiskOs scope(gLaunchOs);
+          LaunchViewer("OPENER", 25, "1");
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(Runs().empty()) << "the viewer ran";
+    EXPECT_TRUE(ScreenShows(c.message));
+  }
 }
 
 }  // namespace
