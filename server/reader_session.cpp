@@ -159,11 +159,10 @@ void ReaderSession::StopProgramIo() {
 void ReaderSession::ReadPage() {
   ws_.async_read(fromPage_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
-      if (ec == websocket::error::closed || ec == asio::error::eof || ec == asio::error::connection_reset ||
-          ec == beast::error::timeout || ec == asio::error::operation_aborted)
-        self->End(EndReason::PageClosed);
-      else
-        self->End(EndReason::Refused);  // too big, malformed: the library has failed the connection
+      // Too big, malformed: the library has already failed the connection.
+      const bool refused = ec == websocket::condition::protocol_violation || ec == websocket::error::message_too_big;
+      if (refused) self->refusal_ = ec.message();
+      self->End(refused ? EndReason::Refused : EndReason::PageClosed);
       return;
     }
     self->OnPageMessage();
@@ -289,6 +288,7 @@ void ReaderSession::Finish() {
                  server_.Settings().applications.c_str());
   dir_.Remove();
   std::string what = TextOf(reason_).log;
+  if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";
   if (reason_ == EndReason::ProgramEnded) {
     what += WIFEXITED(exitStatus_) ? " (status " + std::to_string(WEXITSTATUS(exitStatus_)) + ")"
                                    : " (signal " + std::to_string(WTERMSIG(exitStatus_)) + ")";

@@ -84,6 +84,7 @@ class ReaderSession : public std::enable_shared_from_this<ReaderSession> {
   bool programExited_ = false, programOutputDone_ = false;
   EndReason reason_ = EndReason::PageClosed;
   int exitStatus_ = 0;
+  std::string refusal_;
 };
 
 }  // namespace skw::serve

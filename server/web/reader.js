@@ -100,7 +100,7 @@
     reader.ended = true;
     reader.message = kEndings[endWord] || kEnded;
     term.options.disableStdin = true;
-    term.options.cursorBlink = false;
+    term.write('\x1b[?25l');  // the last screen, without a cursor waiting for keys
     document.getElementById('help').hidden = true;
     const status = document.getElementById('status');
     status.textContent = reader.message;

@@ -1,0 +1,70 @@
+// A reader in headless Chromium: the opener, a layout, an article paged;
+// the page's terminal shows what the headless console shows for the same
+// keys. Closing the page ends its program within a second and leaves no
+// directory; a magazine that ends leaves its last screen and the page's
+// message.
+import path from 'node:path';
+import {
+  check, deadline, launchBrowser, openReader, pageScreen, waitForPageText, headlessScreen, startServer, alive,
+  until, kEnded, sleep,
+} from './reader_lib.mjs';
+
+deadline(100);
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const page = await openReader(browser, server.url);
+  check(await page.title() === 'Skarnweave #3', 'the page has its title');
+  await waitForPageText(page, 'Volume', 20000);
+  await page.keyboard.press('Space');
+  await waitForPageText(page, 'P r e s s', 30000);
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'Cyan Tower');
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'Introduction');
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'The Rebirth');
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'the article reader');
+  await page.keyboard.press('PageDown');
+  await waitForPageText(page, 'WHAT HAPPENED');
+  await sleep(300);  // the frame after the last change
+
+  const expected = headlessScreen('<Enter><Enter><Enter><Enter><PgDn>');
+  const shown = await pageScreen(page);
+  const differing = expected.map((row, i) => [i, row, shown[i]]).filter(([, e, s]) => e !== s);
+  for (const [i, e, s] of differing) console.error(`row ${i + 1}\n  headless |${e}|\n  page     |${s}|`);
+  check(shown.length === 25 && differing.length === 0, 'the page shows the headless console\'s screen');
+  await page.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_article.png') });
+  check(page.errors.length === 0, `no errors in the page ${page.errors.join(' ')}`);
+
+  // The page goes: its program and its directory go with it.
+  const [program] = server.programs();
+  check(program && alive(program) && server.sessionDirs().length === 1, 'one program and one directory while reading');
+  const closedAt = Date.now();
+  await page.close();
+  await until(() => !alive(program), 1000, 'the program to end when its page closes');
+  check(Date.now() - closedAt <= 1000, `the program ended ${Date.now() - closedAt} ms after the page closed`);
+  await until(() => server.sessionDirs().length === 0, 1000, 'the session directory to be removed');
+  check(server.log.some((l) => /session [0-9a-f]{16} ended: page closed/.test(l)), `the end is logged: ${server.log.join('\n')}`);
+
+  // The magazine ends by itself: the last screen stays, the message shows.
+  const second = await openReader(browser, server.url);
+  await waitForPageText(second, 'Volume', 20000);
+  await second.keyboard.press('Space');
+  await waitForPageText(second, 'P r e s s', 30000);
+  await second.keyboard.press('Enter');
+  await waitForPageText(second, 'Cyan Tower');
+  await second.keyboard.press('Escape');
+  await until(() => second.evaluate(() => window.skwReader.ended), 10000, 'the page to see the end');
+  const message = await second.evaluate(() => document.getElementById('status').textContent);
+  check(message === kEnded, `the page says "${message}"`);
+  const last = (await pageScreen(second)).join('\n');
+  check(last.trim().length > 0, 'the last screen stays on the page');
+  await second.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_ended.png') });
+  await until(() => server.sessionDirs().length === 0, 2000, 'no directory left after the end');
+} finally {
+  await browser.close();
+  const end = await server.stop();
+  check(end.code === 0, 'skwserve ends with status 0 on SIGTERM');
+}
