@@ -13,10 +13,13 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
-# Installs the Debian packages of deps/debian-packages.txt that are not installed yet.
+# Installs the Debian packages of deps/debian-packages.txt that are not installed yet
+# (of alternatives "a|b", the first, unless one of them is there).
 deps:
-	@missing=$$(for p in $$(grep -v '^#' deps/debian-packages.txt); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for alternatives in $$(grep -v '^#' deps/debian-packages.txt); do \
+	  met=; for p in $$(echo $$alternatives | tr '|' ' '); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' && met=1; done; \
+	  [ -n "$$met" ] || echo $${alternatives%%|*}; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \

@@ -43,8 +43,15 @@ export async function until(probe, ms, what) {
   }
 }
 
+// Directories of the test's own, removed when it ends.
+const scratchDirs = [];
+process.on('exit', () => {
+  for (const dir of scratchDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
 export function scratch(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `skw-${name}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `skw-${name}-`));
+  scratchDirs.push(dir);
+  return dir;
 }
 
 // skwserve on 127.0.0.1 port 0 with its own TMPDIR (so that its sessions'
@@ -141,7 +148,6 @@ export function headlessScreen(keys) {
     });
   } catch { /* status 3: the keys ran out, as meant */ }
   const text = execFileSync(process.env.SKW_SCREEN_TEXT, [screen], { encoding: 'utf8' });
-  fs.rmSync(dir, { recursive: true, force: true });
   return text.split('\n').slice(0, -1);
 }
 
@@ -174,7 +180,10 @@ export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } 
   // Resolves when the terminal has drawn everything written so far.
   session.drawn = () => new Promise((resolve) => term.write('', resolve));
   session.shows = async (text) => { await session.drawn(); return session.rows().some((r) => r.includes(text)); };
-  session.waitFor = (text, ms = 20000) => until(() => session.shows(text), ms, `"${text}" in a session`);
+  session.waitFor = (text, ms = 20000) => until(() => session.shows(text), ms, `"${text}" in a session`).catch((e) => {
+    console.error(session.rows().join('\n'));
+    throw e;
+  });
   return session;
 }
 
