@@ -96,8 +96,13 @@ export function childPids(pid) {
   return out;
 }
 
-export const alive = (pid) => fs.existsSync(`/proc/${pid}`) &&
-  !/^State:\s*Z/m.test(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+export function alive(pid) {
+  try {
+    return !/^State:\s*Z/m.test(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+  } catch {
+    return false;  // gone
+  }
+}
 
 export async function launchBrowser() {
   return puppeteer.launch({

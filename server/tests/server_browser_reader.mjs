@@ -55,7 +55,34 @@ try {
   await waitForPageText(second, 'P r e s s', 30000);
   await second.keyboard.press('Enter');
   await waitForPageText(second, 'Cyan Tower');
+  await second.keyboard.press('Enter');
+  await waitForPageText(second, 'Introduction');
+
+  // A work of art in 50 rows: the page's terminal grows for it, and shrinks after.
+  for (let i = 0; i < 5; ++i) await second.keyboard.press('ArrowDown');
+  await second.keyboard.press('Enter');
+  await waitForPageText(second, 'Line Mode: 25');
+  await second.keyboard.press('v');
+  await waitForPageText(second, 'Line Mode: 50');
+  await second.keyboard.press('Enter');
+  await until(() => second.evaluate(() => window.skwReader.term.rows === 50), 5000, 'the terminal to grow to 50 rows');
+  await waitForPageText(second, 'P r e s s', 20000);
+  await sleep(300);
+  const tall = headlessScreen('<Enter><Enter><Down><Down><Down><Down><Down><Enter>V<Enter>');
+  const tallShown = await pageScreen(second);
+  check(tall.length === 50 && tallShown.length === 50 && tall.every((row, i) => row === tallShown[i]),
+    'the 50-row work shows as the headless console shows it');
+  await second.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_50_rows.png') });
+  await second.keyboard.press('Enter');
+  await until(() => second.evaluate(() => window.skwReader.term.rows === 25), 5000, 'the terminal back to 25 rows');
+  await waitForPageText(second, 'Line Mode');
+
+  // Leaving: the exit prompt, then the farewell.
   await second.keyboard.press('Escape');
+  await waitForPageText(second, 'Introduction');
+  await second.keyboard.press('Escape');
+  await sleep(500);
+  await second.keyboard.press('y');
   await until(() => second.evaluate(() => window.skwReader.ended), 10000, 'the page to see the end');
   const message = await second.evaluate(() => document.getElementById('status').textContent);
   check(message === kEnded, `the page says "${message}"`);

@@ -29,6 +29,8 @@
     drawBoldTextInBrightColors: false,
     minimumContrastRatio: 1,
     cursorStyle: 'underline',
+    // The program may ask for the rows of its text mode (CSI 8 ; rows ; cols t).
+    windowOptions: { setWinSizeChars: true },
     theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
   });
   const screen = document.getElementById('screen');
