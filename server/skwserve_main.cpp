@@ -1,5 +1,6 @@
 // skwserve: the magazine for web browsers. See server/README.md.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <boost/asio/io_context.hpp>
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
   }
   // A page gone mid-write is an error to handle, not a reason to die.
   signal(SIGPIPE, SIG_IGN);
+  // Three descriptors a reader (socket, terminal, program): as many as the
+  // system lets this process have.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   boost::asio::io_context io{1};
   skw::serve::ReaderServer server(io, std::move(*options));

@@ -167,7 +167,7 @@ export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } 
     if (!binary) { session.words.push(String(data)); return; }
     session.bytes += data.length;
     session.lastAt = performance.now();
-    term.write(data);
+    if (!session.undrawn) term.write(data);
   });
   ws.on('close', (code) => { session.closed = code; });
   ws.on('error', (e) => { session.error = e; });
@@ -176,6 +176,11 @@ export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } 
     ws.on('unexpected-response', (req, res) => reject(new Error(`refused: ${res.statusCode}`)));
     ws.on('error', reject);
   });
+  // What comes next is only counted (a driver of many sessions).
+  session.stopDrawing = () => {
+    session.undrawn = true;
+    term.dispose();
+  };
   session.send = (keys) => ws.send(Buffer.from(keys), { binary: true });
   session.rows = () => {
     const out = [];
@@ -193,7 +198,7 @@ export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } 
 }
 
 // The keys as the page's terminal sends them (application cursor mode).
-export const keys = { enter: '\r', escape: '\x1b', down: '\x1bOB', pgdn: '\x1b[6~', f2: '\x1bOQ', space: ' ' };
+export const keys = { enter: '\r', escape: '\x1b', up: '\x1bOA', down: '\x1bOB', pgdn: '\x1b[6~', f2: '\x1bOQ', space: ' ' };
 
 // From start-up to the main menu of the first layout; a key in the disk
 // check ends its pauses, as it does for a reader.
