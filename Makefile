@@ -61,11 +61,16 @@ fuzz: deps
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
 # that a busy machine slows every contender alike), then the magazine in
-# pseudo-terminals. bench/README.md tells what they measure.
+# pseudo-terminals, then the browser reader through skwserve (driven with the
+# build's own npm packages). bench/README.md tells what they measure.
+SERVER_BENCH_ENV = SKWSERVE=$(abspath $(BUILD))/magazine/skwserve SKW_MAGAZINE=$(abspath $(BUILD))/magazine \
+  SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules
+
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
+	$(SERVER_BENCH_ENV) node bench/server_bench.mjs all
 
 clean:
 	rm -rf $(BUILD)
