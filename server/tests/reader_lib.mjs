@@ -141,6 +141,18 @@ export async function waitForPageText(page, text, ms = 10000) {
   });
 }
 
+// The opener (its disk check cut short by a key), the layout chooser, the
+// main menu of the first layout: keys typed in the page.
+export async function pageToMainMenu(page) {
+  await waitForPageText(page, 'Volume', 20000);
+  await page.keyboard.press('Space');
+  await waitForPageText(page, 'P r e s s', 30000);
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'Cyan Tower');
+  await page.keyboard.press('Enter');
+  await waitForPageText(page, 'Introduction');
+}
+
 // What the headless console shows after the same keys (SKW_KEYS notation).
 export function headlessScreen(keys) {
   const dir = scratch('headless');

@@ -6,7 +6,7 @@
 import path from 'node:path';
 import {
   check, deadline, launchBrowser, openReader, pageScreen, waitForPageText, headlessScreen, startServer, alive,
-  until, kEnded, sleep,
+  until, kEnded, sleep, pageToMainMenu,
 } from './reader_lib.mjs';
 
 deadline(100);
@@ -15,13 +15,7 @@ const browser = await launchBrowser();
 try {
   const page = await openReader(browser, server.url);
   check(await page.title() === 'Skarnweave #3', 'the page has its title');
-  await waitForPageText(page, 'Volume', 20000);
-  await page.keyboard.press('Space');
-  await waitForPageText(page, 'P r e s s', 30000);
-  await page.keyboard.press('Enter');
-  await waitForPageText(page, 'Cyan Tower');
-  await page.keyboard.press('Enter');
-  await waitForPageText(page, 'Introduction');
+  await pageToMainMenu(page);
   await page.keyboard.press('Enter');
   await waitForPageText(page, 'The Rebirth');
   await page.keyboard.press('Enter');
@@ -50,13 +44,7 @@ try {
 
   // The magazine ends by itself: the last screen stays, the message shows.
   const second = await openReader(browser, server.url);
-  await waitForPageText(second, 'Volume', 20000);
-  await second.keyboard.press('Space');
-  await waitForPageText(second, 'P r e s s', 30000);
-  await second.keyboard.press('Enter');
-  await waitForPageText(second, 'Cyan Tower');
-  await second.keyboard.press('Enter');
-  await waitForPageText(second, 'Introduction');
+  await pageToMainMenu(second);
 
   // A work of art in 50 rows: the page's terminal grows for it, and shrinks after.
   for (let i = 0; i < 5; ++i) await second.keyboard.press('ArrowDown');
