@@ -22,10 +22,17 @@ constexpr std::uint32_t kHeaderLimit = 8192;
 // Requests on one kept-alive connection (the page and its four files).
 constexpr int kRequestsPerConnection = 32;
 
-constexpr std::string_view kFullPage =
-    "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Skarnweave</title></head>"
-    "<body style=\"background:#000;color:#aaa;font-family:monospace;text-align:center;padding-top:20vh\">"
-    "<p>The magazine is full, try again in a minute.</p></body></html>\n";
+// The page in place of the reader when no session can be had now.
+std::string NoRoomPage(Admission why) {
+  const char* text = why == Admission::AddressBusy
+                         ? "Too many readers from your address at once &mdash; close one and reload."
+                         : "The magazine is full, try again in a minute.";
+  return std::string(
+             "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Skarnweave #3</title>"
+             "<link rel=\"icon\" href=\"data:,\"></head><body style=\"background:#000;color:#aaa;"
+             "font-family:monospace;text-align:center;padding-top:20vh\"><p>") +
+         text + "</p></body></html>\n";
+}
 
 http::response<http::string_body> Page(unsigned version, bool keepAlive, http::status status,
                                         std::string_view type, std::string body) {
@@ -117,9 +124,10 @@ void HttpConnection::OnRequest(Request request) {
     Respond(Page(version, keepAlive, http::status::not_found, "text/plain", "Not found\n"));
     return;
   }
-  if (file->path == "/" && server_.Check(address_) != Admission::Welcome) {
+  if (const Admission admission = file->path == "/" ? server_.Check(address_) : Admission::Welcome;
+      admission != Admission::Welcome) {
     auto response = Page(version, keepAlive, http::status::service_unavailable, "text/html; charset=utf-8",
-                         std::string(kFullPage));
+                         NoRoomPage(admission));
     response.set(http::field::retry_after, "60");
     Respond(std::move(response));
     return;

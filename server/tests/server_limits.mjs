@@ -124,6 +124,8 @@ try {
   const another = openSession(strict.url);
   await another.opened;
   check(await closedWith(another, 1013) && another.words.includes('end busy'), 'a second reader from one address is turned away');
+  const busy = await get(strict.url, '/');
+  check(busy.status === 503 && busy.body.includes('Too many readers from your address'), 'and its page says why');
   const idleSince = Date.now();
   check(await closedWith(reader, 1001, 6000) && reader.words.includes('end idle'), 'an idle reader is ended with a word');
   check(Date.now() - idleSince >= 1000, 'not before its time');
