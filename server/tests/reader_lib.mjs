@@ -141,6 +141,20 @@ export async function waitForPageText(page, text, ms = 10000) {
   });
 }
 
+// Until the page's screen has not changed for `quietMs`: a key's whole effect.
+export async function pageSettled(page, quietMs = 300, ms = 10000) {
+  let last = '';
+  let since = Date.now();
+  await until(async () => {
+    const now = (await pageScreen(page)).join('\n');
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    }
+    return Date.now() - since >= quietMs;
+  }, ms, 'the page\'s screen to settle');
+}
+
 // The opener (its disk check cut short by a key), the layout chooser, the
 // main menu of the first layout: keys typed in the page.
 export async function pageToMainMenu(page) {

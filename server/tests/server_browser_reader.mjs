@@ -6,7 +6,7 @@
 import path from 'node:path';
 import {
   check, deadline, launchBrowser, openReader, pageScreen, waitForPageText, headlessScreen, startServer, alive,
-  until, kEnded, sleep, pageToMainMenu,
+  until, kEnded, sleep, pageToMainMenu, pageSettled,
 } from './reader_lib.mjs';
 
 deadline(100);
@@ -22,13 +22,26 @@ try {
   await waitForPageText(page, 'the article reader');
   await page.keyboard.press('PageDown');
   await waitForPageText(page, 'WHAT HAPPENED');
-  await sleep(300);  // the frame after the last change
-
-  const expected = headlessScreen('<Enter><Enter><Enter><Enter><PgDn>');
-  const shown = await pageScreen(page);
-  const differing = expected.map((row, i) => [i, row, shown[i]]).filter(([, e, s]) => e !== s);
-  for (const [i, e, s] of differing) console.error(`row ${i + 1}\n  headless |${e}|\n  page     |${s}|`);
-  check(shown.length === 25 && differing.length === 0, 'the page shows the headless console\'s screen');
+  // The page's terminal against the headless console after the same keys,
+  // the reader's keys typed in the page, in steps that each show whether
+  // every key arrived.
+  let script = '<Enter><Enter><Enter><Enter><PgDn>';
+  const steps = [
+    [['End', 'PageUp', 'ArrowUp'], '<End><PgUp><Up>'],
+    [['Home', 'ArrowDown', 'PageDown'], '<Home><Down><PgDn>'],
+  ];
+  for (const [pressed, named] of [[[], ''], ...steps]) {
+    for (const key of pressed) {
+      await page.keyboard.press(key);
+      await pageSettled(page);
+    }
+    script += named;
+    const expected = headlessScreen(script);
+    const shown = await pageScreen(page);
+    const differing = expected.map((row, i) => [i, row, shown[i]]).filter(([, e, t]) => e !== t);
+    for (const [i, e, t] of differing) console.error(`row ${i + 1}\n  headless |${e}|\n  page     |${t}|`);
+    check(shown.length === 25 && differing.length === 0, `the page shows the headless console's screen after ${script}`);
+  }
   await page.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_article.png') });
   check(page.errors.length === 0, `no errors in the page ${page.errors.join(' ')}`);
 
@@ -40,11 +53,22 @@ try {
   await until(() => !alive(program), 1000, 'the program to end when its page closes');
   check(Date.now() - closedAt <= 1000, `the program ended ${Date.now() - closedAt} ms after the page closed`);
   await until(() => server.sessionDirs().length === 0, 1000, 'the session directory to be removed');
-  check(server.log.some((l) => /session [0-9a-f]{16} ended: page closed/.test(l)), `the end is logged: ${server.log.join('\n')}`);
+  const logged = server.log.some((l) => /session [0-9a-f]{16} ended: page closed/.test(l));
+  if (!logged) console.error(server.log.join('\n'));
+  check(logged, 'the end is logged');
 
   // The magazine ends by itself: the last screen stays, the message shows.
   const second = await openReader(browser, server.url);
   await pageToMainMenu(second);
+  // Help (F1) and the layout chooser (F2) from the menu.
+  await second.keyboard.press('F1');
+  await waitForPageText(second, 'Press any key to continue');
+  await second.keyboard.press('x');
+  await waitForPageText(second, 'Introduction');
+  await second.keyboard.press('F2');
+  await waitForPageText(second, 'Cyan Tower');
+  await second.keyboard.press('Enter');
+  await waitForPageText(second, 'Introduction');
 
   // A work of art in 50 rows: the page's terminal grows for it, and shrinks after.
   for (let i = 0; i < 5; ++i) await second.keyboard.press('ArrowDown');
