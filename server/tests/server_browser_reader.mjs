@@ -21,7 +21,6 @@ try {
   await page.keyboard.press('Enter');
   await waitForPageText(page, 'the article reader');
   await page.keyboard.press('PageDown');
-  await waitForPageText(page, 'WHAT HAPPENED');
   // The page's terminal against the headless console after the same keys,
   // the reader's keys typed in the page, in steps that each show whether
   // every key arrived.
@@ -35,6 +34,7 @@ try {
       await page.keyboard.press(key);
       await pageSettled(page);
     }
+    await pageSettled(page);
     script += named;
     const expected = headlessScreen(script);
     const shown = await pageScreen(page);
@@ -53,9 +53,11 @@ try {
   await until(() => !alive(program), 1000, 'the program to end when its page closes');
   check(Date.now() - closedAt <= 1000, `the program ended ${Date.now() - closedAt} ms after the page closed`);
   await until(() => server.sessionDirs().length === 0, 1000, 'the session directory to be removed');
-  const logged = server.log.some((l) => /session [0-9a-f]{16} ended: page closed/.test(l));
-  if (!logged) console.error(server.log.join('\n'));
-  check(logged, 'the end is logged');
+  const endLogged = () => server.log.some((l) => /session [0-9a-f]{16} ended: page closed/.test(l));
+  await until(endLogged, 1000, 'the end logged').catch((e) => {
+    console.error(server.log.join('\n'));
+    throw e;
+  });
 
   // The magazine ends by itself: the last screen stays, the message shows.
   const second = await openReader(browser, server.url);

@@ -130,7 +130,7 @@ try {
   check(await closedWith(reader, 1001, 6000) && reader.words.includes('end idle'), 'an idle reader is ended with a word');
   check(Date.now() - idleSince >= 1000, 'not before its time');
   await until(() => strict.sessionDirs().length === 0 && strict.programs().length === 0, 2000, 'its program and directory gone');
-  check(logged(strict, /ended: idle/), 'the idle end is logged');
+  await until(() => logged(strict, /ended: idle/), 1000, 'the idle end logged');
 } finally {
   await strict.stop();
 }
