@@ -34,9 +34,14 @@ bool TerminalClient::AwaitKey() {
 void TerminalClient::Wait(double ms, bool endOnKey) {
   Adapter& a = TheAdapter();
   RequestPresent();
-  const double until = MonotonicMs() + ms;
+  const double now = MonotonicMs();
+  const double until = now + ms;
   if (!endOnKey) {
-    SleepMs(ms);
+    // Pauses one after another (the viewer's, one a line) keep to their sum:
+    // each ends a pause after the last one ended, not after it began, unless
+    // the program fell behind by more than a pause.
+    pauseEnd_ = now - pauseEnd_ < ms ? pauseEnd_ + ms : until;
+    SleepUntil(pauseEnd_);
     return;
   }
   for (double now = MonotonicMs(); now < until; now = MonotonicMs()) {

@@ -108,8 +108,8 @@ int RowsInUse(const ScreenFrame& frame) {
   if (frame.cells.size() < static_cast<std::size_t>(frame.rows) * 80) return 0;
   for (int row = frame.rows; row > 0; --row) {
     for (int column = 0; column < 80; ++column) {
-      const TermCell& cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
-      if (cell.glyph != U' ' || cell.bg != Rgb{}) return row;
+      const FrameCell cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
+      if (cell.code != ' ' || !(frame.Background(cell) == Rgb{})) return row;
     }
   }
   return 0;
@@ -440,6 +440,7 @@ bool TerminalConsole::Render() {
       terminalRows_ = ws.ws_row;
       terminalColumns_ = ws.ws_col;
     }
+    writer_->SetTerminalRows(terminalRows_);
     // Also after a stop: the keypad mode and the cursor as we keep them.
     out += TakeBytes();
     cursorVisible_ = false;
