@@ -456,6 +456,13 @@ void MeasureReaders() {
 
 // ---- the viewer's tall showing ---------------------------------------------
 
+// Before the cell writer moved rows and kept its sequences ready (this
+// machine, bench/README.md): the bytes for the showing below (its art is
+// seeded, so they are the same on every machine), and the least CPU for a
+// frame of art.
+constexpr double kViewerBytesBefore = 2457727;
+constexpr double kFrameUsBefore = 114;
+
 // Art-like lines of 80 columns for the viewer: a colour change every few
 // cells, half-tones and blocks with some letters, as drawn art is.
 std::vector<std::string> ArtLines(int count, unsigned seed) {
@@ -512,6 +519,9 @@ void MeasureViewer() {
   const double paced = (count - 1) * 4.0;
   std::printf("  %zu bytes written for %zu bytes of art (%.2f x)   first line to prompt %.1f ms (%.1f ms of pauses)\n",
               bytes, artBytes, static_cast<double>(bytes) / static_cast<double>(artBytes), ms, paced);
+  if (!gSmoke)
+    Goal(bytes * 3 <= kViewerBytesBefore, "bytes, against 1/3 of before's", static_cast<double>(bytes) / kViewerBytesBefore,
+         1.0 / 3, "x");
   Goal(std::abs(ms - paced) <= paced / 100, "first line to prompt, against count x 4 ms", ms / paced, 1.01, "x");
 }
 
@@ -557,18 +567,23 @@ void MeasureFrame() {
   ScreenFrame frame;
   std::string out;
   std::size_t bytes = 0;
-  timespec cpu0{}, cpu1{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
-  for (int i = 0; i < frames; ++i) {
-    std::memcpy(a.video, screens[i % 2], 4000);
-    CaptureFrame(a, true, frame);
-    out.clear();
-    writer.Update(frame, out);
-    bytes += out.size();
+  // The least of ten batches: the machine's other work only ever adds.
+  double us = 1e9;
+  for (int batch = 0, i = 0; batch < 10; ++batch) {
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    for (int end = i + frames / 10; i < end; ++i) {
+      std::memcpy(a.video, screens[i % 2], 4000);
+      CaptureFrame(a, true, frame);
+      out.clear();
+      writer.Update(frame, out);
+      bytes = out.size();
+    }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    us = std::min(us, ((cpu1.tv_sec - cpu0.tv_sec) * 1e6 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e3) / (frames / 10));
   }
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
-  const double us = ((cpu1.tv_sec - cpu0.tv_sec) * 1e6 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e3) / frames;
-  std::printf("  full art frame: %.1f us of CPU, %zu bytes\n", us, bytes / frames);
+  std::printf("  full art frame: %.1f us of CPU (least of ten batches), %zu bytes\n", us, bytes);
+  Goal(us <= kFrameUsBefore / 4, "full art frame, CPU against 1/4 of before's", us, kFrameUsBefore / 4, "us");
   // The art moved up a row with a new bottom row, as the viewer scrolls.
   std::size_t scrolled = 0;
   for (int i = 0; i < 100; ++i) {

@@ -73,19 +73,19 @@ double Linear(std::uint8_t v) {
 
 double Luminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
 
-// The nearest background in [0, bgCount) and a foreground in [fgFirst,
-// fgEnd) as near the PC's as can be while the pair stays as readable as the
-// PC's, up to 3:1; the most readable one where none is.
-ColourPair Readable(Rgb fg, Rgb bg, int fgFirst, int fgEnd, int bgCount) {
-  ColourPair pair;
-  for (int i = 1; i < bgCount; ++i) {
+// The nearest background of the indices [first, bgEnd) and a foreground of
+// [first, fgEnd) as near the PC's as can be while the pair stays as
+// readable as the PC's, up to 3:1; the most readable one where none is.
+ColourPair Readable(Rgb fg, Rgb bg, int first, int fgEnd, int bgEnd) {
+  ColourPair pair{first, first};
+  for (int i = first + 1; i < bgEnd; ++i) {
     if (Distance(bg, PaletteColour(i)) < Distance(bg, PaletteColour(pair.bg))) pair.bg = i;
   }
   const Rgb shownBg = PaletteColour(pair.bg);
   const bool distinct = Distance(fg, bg) >= kDistinct;
   const double needed = distinct ? std::min(3.0, ContrastRatio(fg, bg)) : 1.0;
-  int best = -1, mostReadable = fgFirst;
-  for (int i = fgFirst; i < fgEnd; ++i) {
+  int best = -1, mostReadable = first;
+  for (int i = first; i < fgEnd; ++i) {
     const Rgb shown = PaletteColour(i);
     const double contrast = ContrastRatio(shown, shownBg);
     if (contrast > ContrastRatio(PaletteColour(mostReadable), shownBg)) mostReadable = i;
@@ -138,8 +138,14 @@ int NearestAnsi16(Rgb c) {
 ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
   switch (depth) {
     case ColourDepth::TrueColour:
-    case ColourDepth::Palette256:
-      return {Nearest256(fg), Nearest256(bg)};
+    case ColourDepth::Palette256: {
+      // The nearest of the cube and ramp mostly keeps the pair as it is.
+      const ColourPair nearest{Nearest256(fg), Nearest256(bg)};
+      const Rgb shownFg = PaletteColour(nearest.fg), shownBg = PaletteColour(nearest.bg);
+      const bool kept = Distance(fg, bg) < kDistinct ||
+                        (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
+      return kept ? nearest : Readable(fg, bg, 16, 256, 256);
+    }
     case ColourDepth::Bright16:
       return {NearestAnsi16(fg), NearestAnsi16(bg)};
     case ColourDepth::BoldBright16:
