@@ -84,13 +84,21 @@ ColourPair Readable(Rgb fg, Rgb bg, int first, int fgEnd, int bgEnd) {
   const Rgb shownBg = PaletteColour(pair.bg);
   const bool distinct = Distance(fg, bg) >= kDistinct;
   const double needed = distinct ? std::min(3.0, ContrastRatio(fg, bg)) : 1.0;
+  // A grey stays a grey where one will do (white on grey becomes black on
+  // grey, as a monochrome screen shows a highlight), else any colour.
+  auto neutral = [](Rgb c) { return c.r == c.g && c.g == c.b; };
   int best = -1, mostReadable = first;
   for (int i = first; i < fgEnd; ++i) {
-    const Rgb shown = PaletteColour(i);
-    const double contrast = ContrastRatio(shown, shownBg);
-    if (contrast > ContrastRatio(PaletteColour(mostReadable), shownBg)) mostReadable = i;
-    if (distinct && (shown == shownBg || contrast < needed)) continue;
-    if (best < 0 || Distance(fg, shown) < Distance(fg, PaletteColour(best))) best = i;
+    if (ContrastRatio(PaletteColour(i), shownBg) > ContrastRatio(PaletteColour(mostReadable), shownBg)) mostReadable = i;
+  }
+  for (const bool greysOnly : {neutral(fg), false}) {
+    for (int i = first; i < fgEnd; ++i) {
+      const Rgb shown = PaletteColour(i);
+      if (greysOnly && !neutral(shown)) continue;
+      if (distinct && (shown == shownBg || ContrastRatio(shown, shownBg) < needed)) continue;
+      if (best < 0 || Distance(fg, shown) < Distance(fg, PaletteColour(best))) best = i;
+    }
+    if (best >= 0) break;
   }
   pair.fg = best >= 0 ? best : mostReadable;
   return pair;

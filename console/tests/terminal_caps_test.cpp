@@ -50,6 +50,7 @@ TEST(TerminalCaps, EightColoursKeepPairsApart) {
     EXPECT_EQ(MapPair(depth, brown, black).fg, 3);
   }
   EXPECT_EQ(MapPair(ColourDepth::BoldBright16, white, grey).fg, 15);
+  EXPECT_EQ(MapPair(ColourDepth::Basic8, white, grey).fg, 0);
   // The end of a fade: what the PC shows as nearly one colour may meet.
   EXPECT_EQ(MapPair(ColourDepth::Basic8, Rgb{10, 10, 10}, black).fg, 0);
 }
