@@ -1,7 +1,7 @@
 // The magazine as a reader meets it, each program in a pseudo-terminal of
 // its own (xterm-256color, 24-bit colour, 80 x 25): the bytes the terminal
 // console writes, the time from a key to the screen, the CPU a waiting
-// screen costs, start-up time and size, and 200 readers at once; the
+// screen costs (CPU and wake-ups), start-up time and size, and 500 readers at once; the
 // viewer showing a section of 999 lines (bytes, and the pace of its lines);
 // in-process, the console's CPU for a frame of art.
 //
@@ -274,7 +274,7 @@ void MeasureLatency() {
 
 // CPU while the screen waits for a key, as a share of one core, and the
 // bytes written meanwhile.
-void Idle(PtyProgram& p, const char* where) {
+void Idle(PtyProgram& p, const char* where, bool blinks = false) {
   Settle(p);
   const double windowMs = gSmoke ? 300 : 10000;
   const PtyProgram::Cpu before = p.CpuUsed();
@@ -284,10 +284,11 @@ void Idle(PtyProgram& p, const char* where) {
   const PtyProgram::Cpu after = p.CpuUsed();
   const double stat = 100 * (after.statSeconds - before.statSeconds) / seconds;
   const double sched = 100 * (after.schedSeconds - before.schedSeconds) / seconds;
-  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %zu bytes in %.1f s\n", where, stat, sched, bytes,
-              seconds);
-  Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5,
-       "%");
+  const double wakeUps = (after.wakeUps - before.wakeUps) / seconds;
+  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %6.1f wake-ups/s  %zu bytes in %.1f s\n", where, stat,
+              sched, wakeUps, bytes, seconds);
+  Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5, "%");
+  if (!blinks) Goal(wakeUps == 0, (std::string(where) + ": wake-ups").c_str(), wakeUps, 0, "/s");
 }
 
 void MeasureIdle() {
@@ -395,7 +396,7 @@ void MeasureStartup() {
 // ---- many readers ------------------------------------------------------------
 
 void MeasureReaders() {
-  const int readers = gSmoke ? 4 : 200;
+  const int readers = gSmoke ? 4 : 500;
   std::printf("\n%d readers at once, each in its own pseudo-terminal, waiting in the main menu\n", readers);
   std::vector<std::unique_ptr<PtyProgram>> programs;
   std::vector<int> stage(static_cast<std::size_t>(readers), 0);
@@ -451,7 +452,7 @@ void MeasureReaders() {
   }
   std::printf("  CPU of all readers: %.2f %% of one core (%.4f %% each)   %zu bytes written   peak RSS %.1f MiB in all\n",
               100 * used / seconds, 100 * used / seconds / readers, bytesAfter - bytesBefore, rss / 1024.0);
-  Goal(used / seconds <= 1.0, "all readers together", 100 * used / seconds, 100, "%");
+  Goal(used / seconds <= 0.03, "all readers together", 100 * used / seconds, 3, "%");
 }
 
 // ---- the viewer's tall showing ---------------------------------------------
