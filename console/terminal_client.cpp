@@ -26,8 +26,10 @@ void TerminalClient::RequestPresent() {
 bool TerminalClient::AwaitKey() {
   Adapter& a = TheAdapter();
   RequestPresent();
+  // Nothing is done until the key comes: the console's input thread wakes
+  // us when it puts one in the buffer, and a signal ends the wait too.
   const std::uint32_t tail = a.keyTail.load();
-  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kFrameMs);
+  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kForever);
   return true;
 }
 

@@ -24,7 +24,6 @@ namespace skw {
 namespace {
 
 constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
-constexpr double kIdleCheckMs = 100;
 
 // What a signal handler writes to give the terminal back: prepared ahead.
 char gLeaveBytes[512];
@@ -410,9 +409,11 @@ void TerminalConsole::RenderLoop() {
                          a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
                          (frame_.hasBlink && blinkOn != lastBlinkOn_);
     if (!pending) {
-      const double now = MonotonicMs();
-      double wait = kIdleCheckMs;
-      if (frame_.hasBlink) wait = kBlinkHalfPeriodMs - std::fmod(now, kBlinkHalfPeriodMs);
+      // Asleep until a program asks for a screen (as it does before every
+      // wait) or the input thread does (a new size, a child's end); only
+      // blinking cells on the screen set a time, the next flip of the blink.
+      const double wait =
+          frame_.hasBlink ? kBlinkHalfPeriodMs - std::fmod(MonotonicMs(), kBlinkHalfPeriodMs) : kForever;
       FutexWait(a.presentRequest, request, wait);
       continue;
     }
