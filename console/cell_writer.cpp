@@ -66,7 +66,7 @@ std::uint64_t RowHash(const FrameCell* row) {
 CellWriter::CellWriter(TerminalCodes codes) : codes_(std::move(codes)) {
   canMoveRows_ = (codes_.deleteLines && codes_.insertLines) ||
                  (codes_.scrollRegion && !codes_.index.empty() && !codes_.reverseIndex.empty());
-  moves_.resize(kMaxRows * kColumns);
+  moveAt_.resize(kMaxRows * kColumns);
 }
 
 void CellWriter::Invalidate() {
@@ -77,10 +77,14 @@ void CellWriter::Invalidate() {
   cursorRow_ = -1;
 }
 
-const std::string& CellWriter::MoveTo(int row, int column) {
-  std::string& move = moves_[static_cast<std::size_t>(row) * kColumns + column];
-  if (move.empty()) move = codes_.moveTo(row, column);
-  return move;
+std::string_view CellWriter::MoveTo(int row, int column) {
+  std::uint32_t& at = moveAt_[static_cast<std::size_t>(row) * kColumns + column];
+  if (at == 0) {
+    const std::string move = codes_.moveTo(row, column);
+    at = static_cast<std::uint32_t>(moveBytes_.size()) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(move.size(), 255));
+    moveBytes_ += move.substr(0, 255);
+  }
+  return std::string_view(moveBytes_).substr(at >> 8, at & 0xFF);
 }
 
 void CellWriter::NotePalette(const ScreenFrame& frame) {

@@ -9,6 +9,7 @@
 #include <bitset>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen_frame.h"
@@ -63,7 +64,7 @@ class CellWriter {
   void NotePalette(const ScreenFrame& frame);
   const ColourCodes& CodesFor(const ScreenFrame& frame, std::uint8_t colours);
   void SetColours(const ScreenFrame& frame, FrameCell cell, std::string& out);
-  const std::string& MoveTo(int row, int column);
+  std::string_view MoveTo(int row, int column);
 
   TerminalCodes codes_;
   bool canMoveRows_ = false;
@@ -83,7 +84,10 @@ class CellWriter {
   bool coloursKnown_ = false;
   int currentPair_ = -1;
 
-  std::vector<std::string> moves_;  // cursor-move strings by cell, built when first needed
+  // The cursor-move strings, built when first needed: each cell's offset in
+  // moveBytes_ and length (offset << 8 | length), 0 not built yet.
+  std::vector<std::uint32_t> moveAt_;
+  std::string moveBytes_;
   int cursorRow_ = -1, cursorColumn_ = -1;  // the terminal's cursor, -1 unknown
 };
 
