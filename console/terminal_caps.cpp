@@ -236,6 +236,11 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
     reason = std::string("no terminfo entry for TERM=") + (term ? term : "(unset)");
     return false;
   }
+  // Everything is copied out of the entry, which is freed at the end: the
+  // parameterised strings need only tiparm, not the entry.
+  struct FreeEntry {
+    ~FreeEntry() { del_curterm(cur_term); }
+  } freeEntry;
   caps.cursorAddress = StringCap("cup");
   if (caps.cursorAddress.empty()) {
     reason = "the terminal cannot address the cursor";
