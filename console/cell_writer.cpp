@@ -11,6 +11,7 @@ constexpr int kColumns = 80;
 constexpr int kMaxRows = 50;
 // A cell the terminal may show anything in: no frame has background 15.
 constexpr FrameCell kUnknown{0, 0xFF};
+constexpr std::uint8_t kFullBlock = 0xDB;
 // What moving rows costs beyond the cells it saves, in cells.
 constexpr int kMoveCost = 4;
 // Cells between the cursor and the next change that are written again
@@ -119,8 +120,11 @@ void CellWriter::SetColours(const ScreenFrame& frame, FrameCell cell, std::strin
   if (cell.colours == currentPair_) return;
   const ColourCodes& codes = CodesFor(frame, cell.colours);
   const bool split = !codes.background.empty();
-  // A blank shows only its background.
-  if (cell.code == ' ' && split && coloursKnown_ && codes.background == sentBackground_) return;
+  // A blank shows only its background, a full block only its foreground.
+  if (split && coloursKnown_ &&
+      ((cell.code == ' ' && codes.background == sentBackground_) ||
+       (cell.code == kFullBlock && codes.foreground == sentForeground_)))
+    return;
   const bool foreground = !coloursKnown_ || codes.foreground != sentForeground_;
   const bool background = split && (!coloursKnown_ || codes.background != sentBackground_);
   if (foreground && background)

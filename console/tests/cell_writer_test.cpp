@@ -58,7 +58,8 @@ class Oracle {
     return cell.chars[0] ? cell.chars[0] : U' ';
   }
 
-  // Compares every cell of the frame (the foreground only where it shows);
+  // Compares every cell of the frame (each colour only where it shows: no
+  // foreground in a blank, no background behind a full block);
   // returns the first difference, or "".
   std::string Differs(const ScreenFrame& frame) const {
     for (int row = 0; row < frame.rows; ++row) {
@@ -74,7 +75,8 @@ class Oracle {
         const bool same = Glyph(row, col) == glyph &&
                           (glyph == U' ' || (fg.rgb.red == wantFg.r && fg.rgb.green == wantFg.g &&
                                              fg.rgb.blue == wantFg.b)) &&
-                          bg.rgb.red == wantBg.r && bg.rgb.green == wantBg.g && bg.rgb.blue == wantBg.b;
+                          (glyph == U'█' || (bg.rgb.red == wantBg.r && bg.rgb.green == wantBg.g &&
+                                             bg.rgb.blue == wantBg.b));
         if (!same)
           return "cell " + std::to_string(row + 1) + "," + std::to_string(col + 1) + " glyph " +
                  std::to_string(Glyph(row, col)) + " want " + std::to_string(glyph);
