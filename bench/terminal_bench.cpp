@@ -33,6 +33,7 @@
 #include "console/terminal_caps.h"
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/pc_timing.h"
 
 namespace skw::bench {
@@ -512,8 +513,35 @@ void MeasureViewer() {
     return Fail("cannot start SKWTYPE");
   }
   const bool shown = Expect(p, "P r e s s", 20000, "after the tall showing");
+  if (shown) p.WaitQuiet(gQuietMs * 2, 2000);
+  // The same showing on the headless console: its final screen, as video
+  // memory has it, must be the one the terminal shows.
+  const std::string screenFile = (folder / "screen.bin").string();
+  const std::string headless = "cd '" + folder.string() + "' && SKW_CONSOLE=headless SKW_KEYS= SKW_SCREEN='" +
+                               screenFile + "' '" + SKWTYPE_PATH + "' TALL A";
+  [[maybe_unused]] const int status = std::system(headless.c_str());
+  std::string image;
+  if (std::FILE* f = std::fopen(screenFile.c_str(), "rb")) {
+    char buffer[8192];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) image.append(buffer, n);
+    std::fclose(f);
+  }
   fs::remove_all(folder);
   if (!shown) return;
+  constexpr std::size_t kImageHeader = 7;
+  if (image.size() != kImageHeader + 25 * 160) return Fail("no screen from the headless showing");
+  auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+  int differing = 0;
+  for (int row = 0; row < 25; ++row) {
+    std::string want;
+    for (int column = 0; column < 80; ++column) {
+      const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
+      cp437::AppendUtf8(want, code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code));
+    }
+    differing += trimmed(want) != trimmed(p.Row(row));
+  }
+  std::printf("  final screen against the headless showing's: %d of 25 rows differ\n", differing);
+  if (differing > 0) Fail("the terminal's final screen is not the showing's");
   const std::size_t bytes = p.BytesRead();
   const double firstAt = p.Chunks().empty() ? p.StartedAt() : p.Chunks().front().second;
   const double ms = p.LastByteAt() - firstAt;
