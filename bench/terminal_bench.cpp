@@ -273,9 +273,10 @@ void MeasureLatency() {
 
 // ---- idle cost ---------------------------------------------------------------
 
-// CPU while the screen waits for a key, as a share of one core, and the
-// bytes written meanwhile.
-void Idle(PtyProgram& p, const char* where, bool blinks = false) {
+// CPU while the screen waits for a key, as a share of one core, the
+// wake-ups of every thread and the bytes written meanwhile. None of these
+// screens blinks, so nothing may wake.
+void Idle(PtyProgram& p, const char* where) {
   Settle(p);
   const double windowMs = gSmoke ? 300 : 10000;
   const PtyProgram::Cpu before = p.CpuUsed();
@@ -289,7 +290,7 @@ void Idle(PtyProgram& p, const char* where, bool blinks = false) {
   std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %6.1f wake-ups/s  %zu bytes in %.1f s\n", where, stat,
               sched, wakeUps, bytes, seconds);
   Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5, "%");
-  if (!blinks) Goal(wakeUps == 0, (std::string(where) + ": wake-ups").c_str(), wakeUps, 0, "/s");
+  Goal(wakeUps == 0, (std::string(where) + ": wake-ups").c_str(), wakeUps, 0, "/s");
 }
 
 void MeasureIdle() {
