@@ -96,7 +96,11 @@ ColourPair Readable(Rgb fg, Rgb bg, int first, int fgEnd, int bgEnd) {
       const Rgb shown = PaletteColour(i);
       if (greysOnly && !neutral(shown)) continue;
       if (distinct && (shown == shownBg || ContrastRatio(shown, shownBg) < needed)) continue;
-      if (best < 0 || Distance(fg, shown) < Distance(fg, PaletteColour(best))) best = i;
+      // Of two as near, the more readable (light blue on black: cyan, not magenta).
+      const int distance = Distance(fg, shown), bestDistance = best < 0 ? 0 : Distance(fg, PaletteColour(best));
+      if (best < 0 || distance < bestDistance ||
+          (distance == bestDistance && ContrastRatio(shown, shownBg) > ContrastRatio(PaletteColour(best), shownBg)))
+        best = i;
     }
     if (best >= 0) break;
   }

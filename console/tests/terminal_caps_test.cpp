@@ -51,6 +51,7 @@ TEST(TerminalCaps, EightColoursKeepPairsApart) {
   }
   EXPECT_EQ(MapPair(ColourDepth::BoldBright16, white, grey).fg, 15);
   EXPECT_EQ(MapPair(ColourDepth::Basic8, white, grey).fg, 0);
+  EXPECT_EQ(MapPair(ColourDepth::Basic8, Rgb{85, 85, 255}, black).fg, 6);
   // The end of a fade: what the PC shows as nearly one colour may meet.
   EXPECT_EQ(MapPair(ColourDepth::Basic8, Rgb{10, 10, 10}, black).fg, 0);
 }
