@@ -103,22 +103,23 @@ void CellWriter::NotePalette(const ScreenFrame& frame) {
   currentPair_ = -1;
 }
 
-const ColourCodes& CellWriter::CodesFor(const ScreenFrame& frame, std::uint8_t colours) {
+const CellWriter::PairCodes& CellWriter::CodesFor(const ScreenFrame& frame, std::uint8_t colours) {
+  PairCodes& pair = pairCodes_[colours];
   if (!pairBuilt_[colours]) {
-    ColourCodes& codes = pairCodes_[colours];
-    codes = codes_.colours(frame.palette[colours & 15], frame.palette[colours >> 4]);
+    pair.codes = codes_.colours(frame.palette[colours & 15], frame.palette[colours >> 4]);
+    const std::string& fg = pair.codes.foreground;
+    const std::string& bg = pair.codes.background;
     // Both parts as one sequence, where both are renditions.
-    codes.both = IsSgr(codes.foreground) && IsSgr(codes.background)
-                     ? codes.foreground.substr(0, codes.foreground.size() - 1) + ";" + codes.background.substr(2)
-                     : codes.foreground + codes.background;
+    pair.both = IsSgr(fg) && IsSgr(bg) ? fg.substr(0, fg.size() - 1) + ";" + bg.substr(2) : fg + bg;
     pairBuilt_[colours] = true;
   }
-  return pairCodes_[colours];
+  return pair;
 }
 
 void CellWriter::SetColours(const ScreenFrame& frame, FrameCell cell, std::string& out) {
   if (cell.colours == currentPair_) return;
-  const ColourCodes& codes = CodesFor(frame, cell.colours);
+  const PairCodes& pair = CodesFor(frame, cell.colours);
+  const ColourCodes& codes = pair.codes;
   const bool split = !codes.background.empty();
   // A blank shows only its background, a full block only its foreground.
   if (split && coloursKnown_ &&
@@ -128,7 +129,7 @@ void CellWriter::SetColours(const ScreenFrame& frame, FrameCell cell, std::strin
   const bool foreground = !coloursKnown_ || codes.foreground != sentForeground_;
   const bool background = split && (!coloursKnown_ || codes.background != sentBackground_);
   if (foreground && background)
-    out += codes.both;
+    out += pair.both;
   else if (foreground)
     out += codes.foreground;
   else if (background)

@@ -21,7 +21,6 @@ namespace skw {
 // empty where one sequence sets both.
 struct ColourCodes {
   std::string foreground, background;
-  std::string both;  // the two as one sequence, where they can be (the writer's)
 };
 
 struct TerminalCodes {
@@ -62,7 +61,12 @@ class CellWriter {
   bool FindMove(const ScreenFrame& frame, RowMove& move) const;
   void ApplyMove(const RowMove& move, std::string& out);
   void NotePalette(const ScreenFrame& frame);
-  const ColourCodes& CodesFor(const ScreenFrame& frame, std::uint8_t colours);
+  // A pair's codes, and both parts as one sequence where they can be.
+  struct PairCodes {
+    ColourCodes codes;
+    std::string both;
+  };
+  const PairCodes& CodesFor(const ScreenFrame& frame, std::uint8_t colours);
   void SetColours(const ScreenFrame& frame, FrameCell cell, std::string& out);
   std::string_view MoveTo(int row, int column);
 
@@ -76,7 +80,7 @@ class CellWriter {
   // for it, built when first needed.
   Rgb sentPalette_[16];
   bool paletteKnown_ = false;
-  std::array<ColourCodes, 128> pairCodes_;
+  std::array<PairCodes, 128> pairCodes_;
   std::bitset<128> pairBuilt_;
   // The colour state of the terminal: the parts last sent (when known), and
   // the pair of this palette they make (-1 none).

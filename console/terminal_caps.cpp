@@ -73,14 +73,21 @@ double Linear(std::uint8_t v) {
 
 double Luminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
 
-// The nearest background of the indices [first, bgEnd) and a foreground of
-// [first, fgEnd) as near the PC's as can be while the pair stays as
-// readable as the PC's, up to 3:1; the most readable one where none is.
-ColourPair Readable(Rgb fg, Rgb bg, int first, int fgEnd, int bgEnd) {
-  ColourPair pair{first, first};
-  for (int i = first + 1; i < bgEnd; ++i) {
-    if (Distance(bg, PaletteColour(i)) < Distance(bg, PaletteColour(pair.bg))) pair.bg = i;
+// The nearest of the indices [0, count) to a colour.
+int NearestOf(Rgb colour, int count) {
+  int best = 0;
+  for (int i = 1; i < count; ++i) {
+    if (Distance(colour, PaletteColour(i)) < Distance(colour, PaletteColour(best))) best = i;
   }
+  return best;
+}
+
+// For the background `bgIndex` (always the nearest one, so that a colour's
+// background looks the same behind every text), a foreground of the indices
+// [first, fgEnd) as near the PC's as can be while the pair stays as readable
+// as the PC's, up to 3:1; the most readable one where none is.
+ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
+  ColourPair pair{first, bgIndex};
   const Rgb shownBg = PaletteColour(pair.bg);
   const bool distinct = Distance(fg, bg) >= kDistinct;
   const double needed = distinct ? std::min(3.0, ContrastRatio(fg, bg)) : 1.0;
@@ -139,13 +146,7 @@ int Nearest256(Rgb c) {
   return Distance(c, PaletteColour(grey)) < Distance(c, PaletteColour(cube)) ? grey : cube;
 }
 
-int NearestAnsi16(Rgb c) {
-  int best = 0;
-  for (int i = 1; i < 16; ++i) {
-    if (Distance(c, kAnsi16[i]) < Distance(c, kAnsi16[best])) best = i;
-  }
-  return best;
-}
+int NearestAnsi16(Rgb c) { return NearestOf(c, 16); }
 
 ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
   switch (depth) {
@@ -156,14 +157,14 @@ ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
       const Rgb shownFg = PaletteColour(nearest.fg), shownBg = PaletteColour(nearest.bg);
       const bool kept = Distance(fg, bg) < kDistinct ||
                         (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
-      return kept ? nearest : Readable(fg, bg, 16, 256, 256);
+      return kept ? nearest : Readable(fg, bg, nearest.bg, 16, 256);
     }
     case ColourDepth::Bright16:
       return {NearestAnsi16(fg), NearestAnsi16(bg)};
     case ColourDepth::BoldBright16:
-      return Readable(fg, bg, 0, 16, 8);
+      return Readable(fg, bg, NearestOf(bg, 8), 0, 16);
     case ColourDepth::Basic8:
-      return Readable(fg, bg, 0, 8, 8);
+      return Readable(fg, bg, NearestOf(bg, 8), 0, 8);
   }
   return {};
 }

@@ -101,8 +101,12 @@ TEST(ColourPairs, EveryPairOfTheMagazinesScreensStaysReadableAtEveryDepth) {
       const auto [shownFg, shownBg] = ShownPair(depth, fg, bg);
       const std::string what = "depth " + std::to_string(static_cast<int>(depth)) + ", colours " +
                                std::to_string(attribute & 15) + " on " + std::to_string(attribute >> 4);
-      if (!(fg == bg)) EXPECT_FALSE(shownFg == shownBg) << what;
-      if (ContrastRatio(fg, bg) >= 3) EXPECT_GE(ContrastRatio(shownFg, shownBg), 3) << what;
+      if (!(fg == bg)) {
+        EXPECT_FALSE(shownFg == shownBg) << what;
+      }
+      if (ContrastRatio(fg, bg) >= 3) {
+        EXPECT_GE(ContrastRatio(shownFg, shownBg), 3) << what;
+      }
     }
   }
 }
