@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
@@ -103,11 +104,13 @@ ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
       const Rgb shown = PaletteColour(i);
       if (greysOnly && !neutral(shown)) continue;
       if (distinct && (shown == shownBg || ContrastRatio(shown, shownBg) < needed)) continue;
-      // Of two as near, the more readable (light blue on black: cyan, not magenta).
-      const int distance = Distance(fg, shown), bestDistance = best < 0 ? 0 : Distance(fg, PaletteColour(best));
-      if (best < 0 || distance < bestDistance ||
-          (distance == bestDistance && ContrastRatio(shown, shownBg) > ContrastRatio(PaletteColour(best), shownBg)))
-        best = i;
+      // Of colours as near, one that is a grey as the PC's is, then the more
+      // readable (light blue on black: cyan, not grey or magenta).
+      auto rank = [&](int index) {
+        const Rgb c = PaletteColour(index);
+        return std::tuple(Distance(fg, c), neutral(c) != neutral(fg), -ContrastRatio(c, shownBg));
+      };
+      if (best < 0 || rank(i) < rank(best)) best = i;
     }
     if (best >= 0) break;
   }
