@@ -1,4 +1,5 @@
-# make run  - build, then open the magazine in the built magazine directory
+# make run  - build the programs and the magazine, then open it
+# make magazine - build only the programs and the magazine's archives
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
@@ -9,7 +10,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build magazine run test test-sanitize fuzz bench clean
 
 all: build
 
@@ -23,12 +24,21 @@ deps:
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+# Everything: programs, magazine, tests, benchmarks, tools.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/magazine && ./SKW3
+# Only what a reader needs; the tests and benchmarks wait for make test and
+# make bench.
+magazine: configure
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives
+
+# Ctrl-C is one of the ways to leave the magazine, not a failure of make.
+run: magazine
+	@cd $(BUILD)/magazine && ./SKW3 || [ $$? -eq 130 ]
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
