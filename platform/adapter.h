@@ -29,7 +29,8 @@ inline constexpr int kRowsMinusOne = 0x84;
 
 // CRT controller registers the programs touch.
 namespace crtc {
-inline constexpr int kCursorStart = 0x0A;  // bit 5 set: cursor off
+inline constexpr int kCursorStart = 0x0A;  // bit 5 set: cursor off; bits 0-4 first scan line
+inline constexpr int kCursorEnd = 0x0B;    // bits 0-4: last scan line
 inline constexpr int kCursorHigh = 0x0E;
 inline constexpr int kCursorLow = 0x0F;
 }  // namespace crtc
