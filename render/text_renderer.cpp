@@ -33,8 +33,8 @@ double UntilNextPhase(double ms) {
 TextScreen ScreenOf(const Adapter& a) {
   TextScreen s;
   const std::uint8_t mode = a.bios[bda::kVideoMode];
-  s.rows = a.bios[bda::kRowsMinusOne] + 1;
-  if (s.rows != 25 && s.rows != 50) s.rows = 25;
+  // Never more rows than video memory holds.
+  s.rows = std::min<int>(a.bios[bda::kRowsMinusOne] + 1, kVideoBytes / (kColumns * 2));
   s.lineHeight = s.rows == 50 ? 8 : 16;
   s.dac = a.dac;
   s.attributePalette = a.attributePalette;
