@@ -62,7 +62,11 @@ struct Adapter {
   std::atomic<std::uint32_t> keyTail;
   KeySlot keys[kKeyBufferKeys + 1];
 
-  // Speaker: a request the console plays (the terminal bell).
+  // Speaker: a request the console plays (a square wave, or the terminal
+  // bell): the tone's frequency in millihertz and length in milliseconds are
+  // set before toneCount is bumped.
+  std::atomic<std::uint32_t> toneMilliHertz;
+  std::atomic<std::uint32_t> toneMs;
   std::atomic<std::uint32_t> toneCount;
 
   // Virtual clock of the headless console: milliseconds since midnight.

@@ -25,8 +25,8 @@ Phase PhaseAt(double ms) {
   return {frame / kBlinkFrames % 2 == 0, frame / kCursorFrames % 2 == 0};
 }
 
-double UntilNextPhase(double ms) {
-  const double period = kCursorFrames * kFrameMs;
+double UntilNextPhase(double ms, bool cursor) {
+  const double period = (cursor ? kCursorFrames : kBlinkFrames) * kFrameMs;
   return period - std::fmod(ms, period);
 }
 

@@ -38,8 +38,9 @@ struct Phase {
   bool cursorOn = true;  // the cursor is showing
 };
 Phase PhaseAt(double ms);
-// Milliseconds from `ms` to the next change of either clock.
-double UntilNextPhase(double ms);
+// Milliseconds from `ms` to the next turn of the cursor's clock, or of the
+// blink clock alone.
+double UntilNextPhase(double ms, bool cursor);
 
 // The screen the adapter displays now (mode, rows, page, colour registers,
 // CRTC cursor location and shape).

@@ -170,7 +170,8 @@ TEST(Phase, CursorTurnsTwiceAsOftenAsBlink) {
     EXPECT_EQ(p.blinkOn, t.blinkOn) << t.ms;
     EXPECT_EQ(p.cursorOn, t.cursorOn) << t.ms;
   }
-  EXPECT_NEAR(UntilNextPhase(100), 8000.0 / 70 - 100, 1e-9);
+  EXPECT_NEAR(UntilNextPhase(100, true), 8000.0 / 70 - 100, 1e-9);
+  EXPECT_NEAR(UntilNextPhase(100, false), 16000.0 / 70 - 100, 1e-9);
 }
 
 }  // namespace
