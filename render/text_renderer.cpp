@@ -69,19 +69,28 @@ void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch) {
     return;
   }
   const std::uint8_t* font = s.lineHeight == 8 ? &kFont8x8[0][0] : &kFont8x16[0][0];
+  // A row's colours and glyphs once, then its scan lines.
+  Pixel fgs[kColumns], bgs[kColumns];
+  const std::uint8_t* glyphs[kColumns];
+  bool ninth[kColumns];
   for (int row = 0; row < s.rows; ++row) {
     const std::uint8_t* cells = s.cells + row * kColumns * 2;
+    for (int column = 0; column < kColumns; ++column) {
+      const std::uint8_t code = cells[column * 2];
+      const std::uint8_t attribute = cells[column * 2 + 1];
+      bgs[column] = colours[(attribute >> 4) & 7];
+      // Bit 7 blinks: in the off phase the foreground is drawn as background.
+      fgs[column] = (attribute & 0x80) && !phase.blinkOn ? bgs[column] : colours[attribute & 15];
+      glyphs[column] = font + code * s.lineHeight;
+      ninth[column] = ExtendsNinthDot(code);
+    }
     for (int line = 0; line < s.lineHeight; ++line) {
       Pixel* p = out + static_cast<std::size_t>(row * s.lineHeight + line) * pitch;
       for (int column = 0; column < kColumns; ++column, p += kCellWidth) {
-        const std::uint8_t code = cells[column * 2];
-        const std::uint8_t attribute = cells[column * 2 + 1];
-        const Pixel bg = colours[(attribute >> 4) & 7];
-        // Bit 7 blinks: in the off phase the foreground is drawn as background.
-        const Pixel fg = (attribute & 0x80) && !phase.blinkOn ? bg : colours[attribute & 15];
-        const unsigned bits = font[code * s.lineHeight + line];
+        const Pixel fg = fgs[column], bg = bgs[column];
+        const unsigned bits = glyphs[column][line];
         for (int x = 0; x < 8; ++x) p[x] = (bits << x) & 0x80 ? fg : bg;
-        p[8] = ExtendsNinthDot(code) && (bits & 1) ? fg : bg;
+        p[8] = ninth[column] && (bits & 1) ? fg : bg;
       }
     }
   }
