@@ -68,11 +68,14 @@ fuzz: deps
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
 # that a busy machine slows every contender alike), then the magazine in
-# pseudo-terminals. bench/README.md tells what they measure.
+# pseudo-terminals, the renderer against ansilove, and the window console
+# waiting under Xvfb. bench/README.md tells what they measure.
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
+	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_window
 
 clean:
 	rm -rf $(BUILD)

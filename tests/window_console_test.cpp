@@ -26,6 +26,7 @@
 
 #include "tests/support/run.h"
 #include "tests/support/screen_file.h"
+#include "tests/support/xvfb.h"
 
 namespace skw::test {
 namespace {
@@ -38,38 +39,19 @@ struct Image {
   Pixels pixels;  // 0x00RRGGBB
 };
 
-// One X server for the whole suite, on a display number it picks itself.
+// One X server for the whole suite.
 class WindowConsoleTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    server_ = fork();
-    if (server_ == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t n = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    ASSERT_GT(n, 0) << "Xvfb did not start";
-    display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n')));
+    server_ = new Xvfb;
+    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    display_ = server_->display();
     x_ = XOpenDisplay(display_.c_str());
     ASSERT_NE(x_, nullptr);
   }
   static void TearDownTestSuite() {
     if (x_) XCloseDisplay(x_);
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    delete server_;
   }
 
   // Runs a program on the window console in the background.
@@ -82,28 +64,8 @@ class WindowConsoleTest : public testing::Test {
     return std::async(std::launch::async, [=, this] { return RunProgram(program, args, env, dir_.path()); });
   }
 
-  // The window of the newest program, once it is shown; focused.
-  std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, p)) out += buffer;
-      pclose(p);
-    }
-    return out;
-  }
-  Window AwaitWindow() {
-    for (int i = 0; i < 100; ++i) {
-      const std::string id = Shell("xdotool search --onlyvisible --name '^Skarnweave$'");
-      if (!id.empty()) {
-        const Window w = std::stoul(id);
-        Shell("xdotool windowfocus --sync " + std::to_string(w));
-        return w;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-  }
+  std::string Shell(const std::string& command) { return server_->Client(command); }
+  Window AwaitWindow() { return server_->AwaitWindow(); }
   void Keys(const std::string& keys) { Shell("xdotool key --delay 100 " + keys); }
 
   static Image Grab(Window w) {
@@ -169,7 +131,7 @@ class WindowConsoleTest : public testing::Test {
   }
 
   TempDir dir_;
-  static inline pid_t server_ = 0;
+  static inline Xvfb* server_ = nullptr;
   static inline std::string display_;
   static inline Display* x_ = nullptr;
 };
