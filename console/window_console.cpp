@@ -170,6 +170,8 @@ void WindowConsole::Window::Run() {
 void WindowConsole::Window::Bridge() {
   Adapter& a = TheAdapter();
   std::uint32_t seen = a.presentRequest.load();
+  // A request made before this thread looked is shown all the same.
+  Wake();
   while (running) {
     FutexWait(a.presentRequest, seen, kForeverMs);
     const std::uint32_t now = a.presentRequest.load();

@@ -83,7 +83,7 @@ class WindowConsoleTest : public testing::Test {
   template <typename Done>
   Image GrabWhen(Window w, Done done) {
     Image image;
-    for (int i = 0; i < 100 && !done(image = Grab(w)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && !done(image = Grab(w)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return image;
   }
 

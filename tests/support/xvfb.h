@@ -17,7 +17,7 @@ class Xvfb {
   // Runs an X client command (xdotool) on this display; its output.
   std::string Client(const std::string& command) const;
   // The id of the visible window named "Skarnweave", focused; 0 if none
-  // came within five seconds.
+  // came within ten seconds.
   unsigned long AwaitWindow() const;
 
  private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_choice.h"
 #include "platform/adapter.h"
 #include "platform/pc.h"
 #include "tools/skwshot/picture.h"
@@ -41,7 +42,7 @@ void StartQuietPc(char* program) {
   skw::PcSetup setup;
   setup.programName = "skwshot";
   char* argv[] = {program, nullptr};
-  skw::StartPc(1, argv, setup);
+  skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
 }
 
 }  // namespace
