@@ -1,4 +1,4 @@
-// Build-time tool: compiles PC console fonts (PSF files, gzipped as Debian
+// Build-time tool: compiles PC console fonts (PSF 1 files, gzipped as Debian
 // ships them) into the C++ tables of the VGA character generator.
 //
 //   skw_font_compiler OUT.cpp NAME HEIGHT FONT [PATCH_FONT:XX=YY,...]
@@ -43,58 +43,25 @@ std::vector<std::uint8_t> ReadGzip(const std::string& path) {
   return bytes;
 }
 
-std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-// Decodes one UTF-8 character at `at`; advances it.
-char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at) {
-  const std::uint8_t lead = d[at++];
-  const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 0; i < extra && at < d.size(); ++i) cp = cp << 6 | (d[at++] & 0x3F);
-  return cp;
-}
-
+// A PSF (version 1) font: 256 or 512 glyphs of 8 dots a line, and the
+// Unicode characters each glyph draws when the font says.
 Font LoadPsf(const std::string& path) {
   const std::vector<std::uint8_t> d = ReadGzip(path);
+  if (d.size() < 4 || d[0] != 0x36 || d[1] != 0x04) Fail(path + " is not a PSF font");
   Font font;
-  std::size_t glyphBytes = 0, count = 0, start = 0;
-  bool table = false, psf2 = false;
-  if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
-    font.height = d[3];
-    glyphBytes = font.height;
-    count = (d[2] & 1) ? 512 : 256;
-    table = d[2] & 2;
-    start = 4;
-  } else if (d.size() >= 32 && Le32(d, 0) == 0x864AB572) {
-    psf2 = true;
-    start = Le32(d, 8);
-    table = Le32(d, 12) & 1;
-    count = Le32(d, 16);
-    glyphBytes = Le32(d, 20);
-    font.height = static_cast<int>(Le32(d, 24));
-    if (Le32(d, 28) != 8) Fail(path + " is not 8 dots wide");
-  } else {
-    Fail(path + " is not a PSF font");
-  }
-  if (count < 256 || d.size() < start + count * glyphBytes) Fail(path + " is cut short");
+  font.height = d[3];
+  const std::size_t count = (d[2] & 1) ? 512 : 256, start = 4;
+  const bool table = d[2] & 2;
+  if (d.size() < start + count * font.height) Fail(path + " is cut short");
   for (std::size_t g = 0; g < count; ++g)
-    font.glyphs.emplace_back(d.begin() + start + g * glyphBytes, d.begin() + start + (g + 1) * glyphBytes);
+    font.glyphs.emplace_back(d.begin() + start + g * font.height, d.begin() + start + (g + 1) * font.height);
   if (!table) return font;
-  std::size_t at = start + count * glyphBytes;
-  for (int g = 0; g < static_cast<int>(count) && at < d.size();) {
-    if (psf2) {
-      if (d[at] == 0xFF) { ++g; ++at; continue; }
-      if (d[at] == 0xFE) { ++at; continue; }  // a sequence follows: not a single character
-      font.unicode[g].insert(NextUtf8(d, at));
-    } else {
-      if (at + 1 >= d.size()) break;
-      const char32_t u = d[at] | d[at + 1] << 8;
-      at += 2;
-      if (u == 0xFFFF) ++g;
-      else if (u != 0xFFFE) font.unicode[g].insert(u);
-    }
+  // Per glyph, 16-bit characters up to FFFFh; FFFEh starts a sequence.
+  std::size_t at = start + count * font.height;
+  for (int g = 0; g < static_cast<int>(count) && at + 1 < d.size(); at += 2) {
+    const char32_t u = d[at] | d[at + 1] << 8;
+    if (u == 0xFFFF) ++g;
+    else if (u != 0xFFFE) font.unicode[g].insert(u);
   }
   return font;
 }
