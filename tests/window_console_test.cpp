@@ -54,12 +54,20 @@ class WindowConsoleTest : public testing::Test {
     delete server_;
   }
 
+  void OnWindowConsole(std::map<std::string, std::string>& env) {
+    env["SKW_CONSOLE"] = "window";
+    env["TMPDIR"] = dir_.path();
+    // Under the sanitizers: the display's libraries (D-Bus, X, Mesa, some
+    // unloaded before the exit) keep allocations to the end, which the leak
+    // checker cannot tell from ours; the same code is leak-checked headless.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
+  }
+
   // Runs a program on the window console in the background.
   std::future<RunResult> Start(const std::string& program, const std::vector<std::string>& args,
                                std::map<std::string, std::string> env) {
-    env["SKW_CONSOLE"] = "window";
+    OnWindowConsole(env);
     env["DISPLAY"] = display_;
-    env["TMPDIR"] = dir_.path();
     env.emplace("SDL_AUDIODRIVER", "dummy");
     return std::async(std::launch::async, [=, this] { return RunProgram(program, args, env, dir_.path()); });
   }
@@ -268,16 +276,17 @@ TEST_F(WindowConsoleTest, ToneIsASquareWave) {
 
 // With no display the program says so in one line and leaves nothing.
 TEST_F(WindowConsoleTest, NoDisplayIsOneClearLine) {
-  const RunResult result =
-      RunProgram(SKW3_PATH, {}, {{"SKW_CONSOLE", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"TMPDIR", dir_.path()}},
-                 dir_.path());
+  std::map<std::string, std::string> none{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  OnWindowConsole(none);
+  const RunResult result = RunProgram(SKW3_PATH, {}, none, dir_.path());
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find("display"), std::string::npos) << result.output;
   EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
   EXPECT_TRUE(fs::is_empty(dir_.path()));
   // A display that cannot be reached says so too.
-  const RunResult unreachable =
-      RunProgram(SKW3_PATH, {}, {{"SKW_CONSOLE", "window"}, {"DISPLAY", ":4093"}, {"TMPDIR", dir_.path()}}, dir_.path());
+  std::map<std::string, std::string> unreachableDisplay{{"DISPLAY", ":4093"}};
+  OnWindowConsole(unreachableDisplay);
+  const RunResult unreachable = RunProgram(SKW3_PATH, {}, unreachableDisplay, dir_.path());
   EXPECT_EQ(unreachable.exitStatus, 1);
   EXPECT_EQ(std::count(unreachable.output.begin(), unreachable.output.end(), '\n'), 1) << unreachable.output;
   EXPECT_TRUE(fs::is_empty(dir_.path()));

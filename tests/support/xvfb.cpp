@@ -12,6 +12,12 @@
 namespace skw::test {
 
 Xvfb::Xvfb() {
+  // Servers started at the same moment may pick the same display; the one
+  // that loses ends at once, and is started again.
+  for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt) Start();
+}
+
+void Xvfb::Start() {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -30,7 +36,12 @@ Xvfb::Xvfb() {
   char number[16] = {};
   const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
   close(fds[0]);
-  if (n > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n')));
+  if (n > 0) {
+    display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n')));
+  } else if (pid_ > 0) {
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
 }
 
 Xvfb::~Xvfb() {

@@ -21,6 +21,7 @@ class Xvfb {
   unsigned long AwaitWindow() const;
 
  private:
+  void Start();
   pid_t pid_ = 0;
   std::string display_;
 };
