@@ -1,6 +1,5 @@
 #include "console/window_console.h"
 
-#include <SDL2/SDL.h>
 #include <signal.h>
 #include <time.h>
 
@@ -14,6 +13,7 @@
 
 #include "console/real_clock.h"
 #include "console/screen_file.h"
+#include "console/sdl_library.h"
 #include "console/window_keys.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
@@ -22,6 +22,8 @@
 
 namespace skw {
 namespace {
+
+const SdlLibrary* sdl = nullptr;
 
 constexpr int kAspectWidth = 960, kAspectHeight = 720;  // 720 x 400 at 4:3
 constexpr double kForeverMs = 1e9;
@@ -87,53 +89,53 @@ void WindowConsole::Window::Wake() {
   if (wakePending.exchange(true)) return;
   SDL_Event event{};
   event.type = wakeEvent;
-  SDL_PushEvent(&event);
+  sdl->SDL_PushEvent(&event);
 }
 
 // Setup and teardown, mirror images.
 bool WindowConsole::Window::Open(std::string& reason) {
   // The program's own handlers end it on a signal; SDL must not take them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only a desktop's display: never a window drawn off screen or on the
   // console's frame buffer instead.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!std::getenv("SDL_VIDEODRIVER")) sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  if (sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     reason = std::string("cannot open its window on the display ") + (display ? display : "") + " (" +
-             SDL_GetError() + ")";
+             sdl->SDL_GetError() + ")";
     return false;
   }
-  wakeEvent = SDL_RegisterEvents(1);
+  wakeEvent = sdl->SDL_RegisterEvents(1);
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;
-  window = SDL_CreateWindow("Skarnweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  window = sdl->SDL_CreateWindow("Skarnweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE);
-  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (window) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  if (window && !renderer) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer)
-    screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, render::kWidth,
+    screen = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, render::kWidth,
                                render::kHeight);
   if (!screen) {
-    reason = std::string("cannot open a window: ") + SDL_GetError();
+    reason = std::string("cannot open a window: ") + sdl->SDL_GetError();
     Close();
     return false;
   }
-  SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window, render::kWidth / 4, render::kHeight / 4);
+  sdl->SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+  sdl->SDL_SetWindowMinimumSize(window, render::kWidth / 4, render::kHeight / 4);
   return true;
 }
 
 void WindowConsole::Window::Close() {
-  if (audio) SDL_CloseAudioDevice(audio);
+  if (audio) sdl->SDL_CloseAudioDevice(audio);
   audio = 0;
-  if (scaled) SDL_DestroyTexture(scaled);
-  if (screen) SDL_DestroyTexture(screen);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
+  if (scaled) sdl->SDL_DestroyTexture(scaled);
+  if (screen) sdl->SDL_DestroyTexture(screen);
+  if (renderer) sdl->SDL_DestroyRenderer(renderer);
+  if (window) sdl->SDL_DestroyWindow(window);
   scaled = screen = nullptr;
   renderer = nullptr;
   window = nullptr;
-  SDL_Quit();
+  sdl->SDL_Quit();
 }
 
 // When the window must look again without an event: the blink clocks while
@@ -150,16 +152,16 @@ void WindowConsole::Window::Run() {
   while (running) {
     SDL_Event event;
     const double timeout = Timeout();
-    const bool got = timeout < 0 ? SDL_WaitEvent(&event) == 1
-                                 : SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(timeout)))) == 1;
+    const bool got = timeout < 0 ? sdl->SDL_WaitEvent(&event) == 1
+                                 : sdl->SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(timeout)))) == 1;
     if (got) {
       Handle(event);
-      while (SDL_PollEvent(&event)) Handle(event);
+      while (sdl->SDL_PollEvent(&event)) Handle(event);
     }
     if (!running) break;
     Show();
-    if (audio && MonotonicMs() >= audioCloseAt && SDL_GetQueuedAudioSize(audio) == 0) {
-      SDL_CloseAudioDevice(audio);
+    if (audio && MonotonicMs() >= audioCloseAt && sdl->SDL_GetQueuedAudioSize(audio) == 0) {
+      sdl->SDL_CloseAudioDevice(audio);
       audio = 0;
     }
   }
@@ -199,8 +201,8 @@ void WindowConsole::Window::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       if ((key.mod & KMOD_ALT) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = sdl->SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        sdl->SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         redraw = true;
       } else if ((key.mod & KMOD_CTRL) && key.sym == SDLK_c) {
         // Ctrl-C ends the program cleanly, as an interrupt does.
@@ -247,17 +249,17 @@ void WindowConsole::Window::Show() {
 }
 
 void WindowConsole::Window::Draw() {
-  SDL_UpdateTexture(screen, nullptr, pixels.data(), render::kWidth * sizeof(render::Pixel));
+  sdl->SDL_UpdateTexture(screen, nullptr, pixels.data(), render::kWidth * sizeof(render::Pixel));
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  sdl->SDL_GetRendererOutputSize(renderer, &width, &height);
+  sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->SDL_RenderClear(renderer);
   if (square) {
     // Whole-number scales only: every dot the same size.
     const int k = std::max(1, std::min(width / render::kWidth, height / render::kHeight));
     const SDL_Rect to{(width - render::kWidth * k) / 2, (height - render::kHeight * k) / 2, render::kWidth * k,
                       render::kHeight * k};
-    SDL_RenderCopy(renderer, screen, nullptr, &to);
+    sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
   } else {
     // The 4:3 picture as large as the window holds it. The dots are first
     // scaled up by whole numbers (sharp), then down to the picture by a
@@ -267,21 +269,21 @@ void WindowConsole::Window::Draw() {
     const int sw = render::kWidth * std::max(1, (w + render::kWidth - 1) / render::kWidth);
     const int sh = render::kHeight * std::max(1, (h + render::kHeight - 1) / render::kHeight);
     if (sw != scaledWidth || sh != scaledHeight) {
-      if (scaled) SDL_DestroyTexture(scaled);
-      scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-      if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+      if (scaled) sdl->SDL_DestroyTexture(scaled);
+      scaled = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+      if (scaled) sdl->SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
       scaledWidth = sw;
       scaledHeight = sh;
     }
-    if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
-      SDL_RenderCopy(renderer, screen, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderCopy(renderer, scaled, nullptr, &to);
+    if (scaled && sdl->SDL_SetRenderTarget(renderer, scaled) == 0) {
+      sdl->SDL_RenderCopy(renderer, screen, nullptr, nullptr);
+      sdl->SDL_SetRenderTarget(renderer, nullptr);
+      sdl->SDL_RenderCopy(renderer, scaled, nullptr, &to);
     } else {
-      SDL_RenderCopy(renderer, screen, nullptr, &to);
+      sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
     }
   }
-  SDL_RenderPresent(renderer);
+  sdl->SDL_RenderPresent(renderer);
 }
 
 // A square wave of `hertz` for `ms` on the sound device, opened when first
@@ -290,24 +292,24 @@ void WindowConsole::Window::PlayTone(double hertz, double ms) {
   if (!audio) {
     if (!audioTried) {
       audioTried = true;
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+      if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     }
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) return;
+    if (!sdl->SDL_WasInit(SDL_INIT_AUDIO)) return;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    audio = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!audio) return;
-    SDL_PauseAudioDevice(audio, 0);
+    sdl->SDL_PauseAudioDevice(audio, 0);
   }
   const std::size_t count = static_cast<std::size_t>(ms * kSampleRate / 1000);
   std::vector<Sint16> samples(count, 0);
   if (hertz > 0)
     for (std::size_t i = 0; i < count; ++i)
       samples[i] = static_cast<long>(std::floor(i * 2.0 * hertz / kSampleRate)) % 2 == 0 ? kToneLevel : -kToneLevel;
-  SDL_QueueAudio(audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+  sdl->SDL_QueueAudio(audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
   audioCloseAt = MonotonicMs() + ms + kSoundLingerMs;
 }
 
@@ -325,6 +327,11 @@ std::unique_ptr<WindowConsole> WindowConsole::Make() {
     std::fprintf(stderr,
                  "Skarnweave's window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set "
                  "(without SKW_CONSOLE=window it runs in the terminal).\n");
+    return nullptr;
+  }
+  sdl = LoadSdl(reason);
+  if (!sdl) {
+    std::fprintf(stderr, "Skarnweave %s\n", reason.c_str());
     return nullptr;
   }
   std::unique_ptr<WindowConsole> console(new WindowConsole);
