@@ -220,32 +220,40 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
   EXPECT_EQ(got, want);
 }
 
-// Closing the window ends the program as a hang-up does: the working
-// directory goes with it.
-TEST_F(WindowConsoleTest, ClosingTheWindowEndsAsAHangUp) {
-  auto run = Start(SKW3_PATH, {}, {});
-  const Window w = AwaitWindow();
-  ASSERT_NE(w, 0u);
+// Closing the window ends the program as a hang-up does, Ctrl-C as an
+// interrupt does: the working directory goes with it either way.
+TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
   auto workDirs = [&] {
     int n = 0;
     for (const auto& entry : fs::directory_iterator(dir_.path())) n += entry.path().filename().string().starts_with("skw3-");
     return n;
   };
-  EXPECT_EQ(workDirs(), 1);
-  // What a window manager sends for the close button.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = w;
-  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x_, w, False, NoEventMask, &close);
-  XFlush(x_);
-  ASSERT_TRUE(Gone(run));
-  const RunResult result = run.get();
-  EXPECT_EQ(result.signal, SIGHUP) << result.output;
-  EXPECT_EQ(workDirs(), 0);
+  const struct { const char* how; int signal; } ends[] = {{"close", SIGHUP}, {"ctrl+c", SIGINT}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.how);
+    auto run = Start(SKW3_PATH, {}, {});
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(workDirs(), 1);
+    if (end.signal == SIGHUP) {
+      // What a window manager sends for the close button.
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = w;
+      close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+      close.xclient.data.l[1] = CurrentTime;
+      XSendEvent(x_, w, False, NoEventMask, &close);
+      XFlush(x_);
+    } else {
+      Keys(end.how);
+    }
+    ASSERT_TRUE(Gone(run));
+    const RunResult result = run.get();
+    EXPECT_EQ(result.signal, end.signal) << result.output;
+    EXPECT_EQ(workDirs(), 0);
+  }
 }
 
 // A tone of 1000 Hz for one tick is about 55 ms of a 1000 Hz square wave on
