@@ -1,5 +1,6 @@
 #include "console/window_console.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <time.h>
 
@@ -48,6 +49,16 @@ bool SquarePixels(std::string& reason) {
   if (std::strcmp(setting, "720x400") == 0) return true;
   reason = std::string("SKW_WINDOW must be 720x400 (square pixels) or unset (4:3), not ") + setting;
   return false;
+}
+
+// ALSA reports on stderr, by itself, a machine without a sound card; here
+// that is silence, not an error, so its reports go nowhere.
+void QuietAlsaReports(const char*, int, const char*, int, const char*, ...) {}
+void QuietSoundLibrary() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaReports);
 }
 
 }  // namespace
@@ -292,6 +303,7 @@ void WindowConsole::Window::PlayTone(double hertz, double ms) {
   if (!audio) {
     if (!audioTried) {
       audioTried = true;
+      QuietSoundLibrary();
       if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     }
     if (!sdl->SDL_WasInit(SDL_INIT_AUDIO)) return;

@@ -282,6 +282,18 @@ TEST_F(WindowConsoleTest, ToneIsASquareWave) {
   for (std::int16_t s : tone) ASSERT_EQ(std::abs(s), std::abs(tone[0])) << "not a square wave";
 }
 
+// With no sound device a tone is silence: no error, nothing said.
+TEST_F(WindowConsoleTest, NoSoundDeviceIsSilence) {
+  auto run = Start(PROBE_PATH, {"tone"}, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "skw-no-such-card"}});
+  ASSERT_NE(AwaitWindow(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Keys("Return");
+  ASSERT_TRUE(Gone(run));
+  const RunResult result = run.get();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, "");
+}
+
 // With no display the program says so in one line and leaves nothing.
 TEST_F(WindowConsoleTest, NoDisplayIsOneClearLine) {
   std::map<std::string, std::string> none{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
