@@ -22,4 +22,5 @@ pager|<Enter><Enter><Enter><Enter>
 artwork-list|<Enter><Enter><Down><Down><Down><Down><Down><Enter>
 farewell|<Enter><Enter><Esc>y
 EOT
-"$magazine/skwshot" --aspect --section "$magazine/ANSI.2" AW-01 A "$out/work-of-art.png"
+# A tall piece whole, as its artist drew it, not scrolled to its last screen.
+"$magazine/skwshot" --aspect --whole --section "$magazine/ANSI.2" AW-01 A "$out/work-of-art.png"
