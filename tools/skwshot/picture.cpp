@@ -168,7 +168,7 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
   }
   std::string page =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-      "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:16px/16px monospace;"
+      "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:15px/18px monospace;"
       "display:inline-block;background:" + Hex(colours[0]) + "}</style></head>\n<body><pre>";
   for (int row = 0; row < screen.rows; ++row) {
     int open = -1;  // the attribute of the run being written
