@@ -27,7 +27,6 @@ namespace {
 const SdlLibrary* sdl = nullptr;
 
 constexpr int kAspectWidth = 960, kAspectHeight = 720;  // 720 x 400 at 4:3
-constexpr double kForeverMs = 1e9;
 constexpr int kSampleRate = 48000;
 constexpr Sint16 kToneLevel = 8000;
 // How long the sound device stays open after a tone, so that a tune's
@@ -186,7 +185,7 @@ void WindowConsole::Window::Bridge() {
   // A request made before this thread looked is shown all the same.
   Wake();
   while (running) {
-    FutexWait(a.presentRequest, seen, kForeverMs);
+    FutexWait(a.presentRequest, seen, kForever);
     const std::uint32_t now = a.presentRequest.load();
     if (now != seen) {
       seen = now;
@@ -387,14 +386,6 @@ void WindowConsole::Stop() {
   bridge_.join();
   window_->Wake();
   thread_.join();
-}
-
-bool WindowConsole::AwaitKey() {
-  Adapter& a = TheAdapter();
-  RequestPresent();
-  const std::uint32_t tail = a.keyTail.load();
-  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kForeverMs);
-  return true;
 }
 
 void WindowConsole::Finish(int) {

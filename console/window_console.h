@@ -22,8 +22,6 @@ class WindowConsole final : public TerminalClient {
   static std::unique_ptr<WindowConsole> Make();
   ~WindowConsole() override;
 
-  // Blocks until a key is there: nothing wakes while the program waits.
-  bool AwaitKey() override;
   void Finish(int status) override;
 
  private:

@@ -10,4 +10,4 @@ target_link_libraries(window_console_tests PRIVATE GTest::gtest_main PkgConfig::
 target_compile_definitions(window_console_tests PRIVATE SKW3_PATH="$<TARGET_FILE:SKW3>"
                            PROBE_PATH="$<TARGET_FILE:PROBE>" SKWSHOT_PATH="$<TARGET_FILE:skwshot>")
 add_dependencies(window_console_tests SKW3 SKWTYPE PROBE skwshot)
-gtest_discover_tests(window_console_tests)
+gtest_discover_tests(window_console_tests PROPERTIES LABELS xvfb)
