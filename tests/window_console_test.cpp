@@ -145,19 +145,26 @@ class WindowConsoleTest : public testing::Test {
 };
 
 // At square pixels and scale 1 the window is, dot for dot, skwshot's
-// picture of the same screen: every glyph, every colour.
+// picture of the same screen: every glyph, every colour; and a child
+// program's drawing, which reaches the parent's window through the adapter.
 TEST_F(WindowConsoleTest, SquarePixelsAreSkwshotsPicture) {
-  const Image expected = HeadlessPicture({"glyphs"});
-  ASSERT_EQ(expected.width, 720);
-  auto run = Start(PROBE_PATH, {"glyphs"}, {{"SKW_WINDOW", "720x400"}});
-  const Window w = AwaitWindow();
-  ASSERT_NE(w, 0u);
-  const Image shown = GrabWhen(w, [&](const Image& i) { return i.pixels == expected.pixels; });
-  EXPECT_EQ(shown.width, 720);
-  EXPECT_EQ(shown.height, 400);
-  EXPECT_TRUE(shown.pixels == expected.pixels) << "the window differs from skwshot's picture";
-  Keys("Return");
-  ASSERT_TRUE(Gone(run));
+  // The parent finds its child in the current directory.
+  fs::copy_file(PROBE_PATH, dir_.File("PROBE"));
+  for (const char* mode : {"glyphs", "parent"}) {
+    SCOPED_TRACE(mode);
+    const Image expected = HeadlessPicture({mode});
+    ASSERT_EQ(expected.width, 720);
+    auto run = Start(PROBE_PATH, {mode}, {{"SKW_WINDOW", "720x400"}});
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    const Image shown = GrabWhen(w, [&](const Image& i) { return i.pixels == expected.pixels; });
+    EXPECT_EQ(shown.width, 720);
+    EXPECT_EQ(shown.height, 400);
+    EXPECT_TRUE(shown.pixels == expected.pixels) << "the window differs from skwshot's picture";
+    // The child's key, then the parent's.
+    Keys("Return Return");
+    ASSERT_TRUE(Gone(run));
+  }
 }
 
 // At its default the window shows the 4:3 picture, in the same colours in
