@@ -4,13 +4,14 @@
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
 # make bench - build, then run every benchmark
+# make pictures - the README's pictures of the magazine, in docs/pictures
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build magazine run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures clean
 
 all: build
 
@@ -68,11 +69,18 @@ fuzz: deps
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
 # that a busy machine slows every contender alike), then the magazine in
-# pseudo-terminals. bench/README.md tells what they measure.
+# pseudo-terminals, the renderer against ansilove, and the window console
+# waiting under Xvfb. bench/README.md tells what they measure.
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
+	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_window
+
+# The README's pictures: headless runs of the magazine drawn by skwshot.
+pictures: build
+	bash tools/skwshot/pictures.sh $(BUILD)/magazine docs/pictures
 
 clean:
 	rm -rf $(BUILD)

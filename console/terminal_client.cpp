@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/real_clock.h"
@@ -71,8 +72,11 @@ void TerminalClient::Pace(double ms) {
   SleepMs(start + ms - MonotonicMs());
 }
 
-void TerminalClient::Tone(double, double ticks) {
-  TheAdapter().toneCount.fetch_add(1);
+void TerminalClient::Tone(double hertz, double ticks) {
+  Adapter& a = TheAdapter();
+  a.toneMilliHertz.store(static_cast<std::uint32_t>(std::max(0.0, hertz) * 1000 + 0.5));
+  a.toneMs.store(static_cast<std::uint32_t>(std::max(0.0, ticks) * kMsPerTick + 0.5));
+  a.toneCount.fetch_add(1);
   Present();
   SleepMs(ticks * kMsPerTick);
 }
