@@ -1,15 +1,17 @@
-# make run  - build, then open the magazine in the built magazine directory
+# make run  - build the programs and the magazine, then open it
+# make magazine - build only the programs and the magazine's archives
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
 # make bench - build, then run every benchmark
+# make pictures - the README's pictures of the magazine, in docs/pictures
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures clean
 
 all: build
 
@@ -26,12 +28,21 @@ deps:
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+# Everything: programs, magazine, tests, benchmarks, tools.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd $(BUILD)/magazine && ./SKW3
+# Only what a reader needs; the tests and benchmarks wait for make test and
+# make bench.
+magazine: configure
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives
+
+# Ctrl-C is one of the ways to leave the magazine, not a failure of make.
+run: magazine
+	@cd $(BUILD)/magazine && ./SKW3 || [ $$? -eq 130 ]
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -61,8 +72,9 @@ fuzz: deps
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
 # that a busy machine slows every contender alike), then the magazine in
-# pseudo-terminals, then the browser reader through skwserve (driven with the
-# build's own npm packages). bench/README.md tells what they measure.
+# pseudo-terminals, the renderer against ansilove, the window console
+# waiting under Xvfb, and the browser reader through skwserve (driven with
+# the build's own npm packages). bench/README.md tells what they measure.
 SERVER_BENCH_ENV = SKWSERVE=$(abspath $(BUILD))/magazine/skwserve SKW_MAGAZINE=$(abspath $(BUILD))/magazine \
   SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules
 
@@ -70,7 +82,13 @@ bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
+	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_window
 	$(SERVER_BENCH_ENV) node bench/server_bench.mjs all
+
+# The README's pictures: headless runs of the magazine drawn by skwshot.
+pictures: build
+	bash tools/skwshot/pictures.sh $(BUILD)/magazine docs/pictures
 
 clean:
 	rm -rf $(BUILD)

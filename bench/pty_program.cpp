@@ -69,6 +69,25 @@ double SchedSeconds(pid_t pid) {
   return seconds;
 }
 
+// The times every thread was switched to, a wake-up each: voluntary and
+// involuntary context switches of /proc/PID/task/*/status.
+double ContextSwitches(pid_t pid) {
+  double switches = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return 0;
+  while (const dirent* task = readdir(dir)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream status(tasks + "/" + task->d_name + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        switches += std::atof(line.c_str() + line.find(':') + 1);
+    }
+  }
+  closedir(dir);
+  return switches;
+}
+
 long StatusKb(pid_t pid, const char* key) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -99,6 +118,7 @@ PtyProgram::Cpu CpuOfTree(pid_t pid) {
   for (const pid_t p : ProcessTree(pid)) {
     cpu.statSeconds += StatSeconds(p);
     cpu.schedSeconds += SchedSeconds(p);
+    cpu.wakeUps += ContextSwitches(p);
   }
   return cpu;
 }

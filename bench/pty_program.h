@@ -69,9 +69,10 @@ class PtyProgram {
   // CPU time in seconds used so far by the program, every thread and every
   // living descendant included: utime + stime of /proc/PID/stat, and the
   // run time the scheduler keeps (/proc/PID/task/*/schedstat), which has no
-  // tick granularity.
+  // tick granularity; and the wake-ups of every thread (context switches).
   struct Cpu {
     double statSeconds = 0, schedSeconds = 0;
+    double wakeUps = 0;
   };
   Cpu CpuUsed() const;
   // Peak resident set (VmHWM) in KiB of the program and of each descendant.

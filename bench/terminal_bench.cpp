@@ -1,18 +1,23 @@
 // The magazine as a reader meets it, each program in a pseudo-terminal of
 // its own (xterm-256color, 24-bit colour, 80 x 25): the bytes the terminal
 // console writes, the time from a key to the screen, the CPU a waiting
-// screen costs, start-up time and size, and 200 readers at once.
+// screen costs (CPU and wake-ups), start-up time and size, and 500 readers at once; the
+// viewer showing a section of 999 lines (bytes, and the pace of its lines);
+// in-process, the console's CPU for a frame of art.
 //
 //   bench_terminal MODE [--smoke]
-//   MODE: output | latency | idle | startup | readers | all
+//   MODE: output | latency | idle | startup | readers | viewer | frame | all
 //
 // --smoke runs each measurement once on the least input (a few keys, short
 // windows, four readers), so that CI sees the drivers keep working.
+#include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +28,12 @@
 #include <vector>
 
 #include "bench/pty_program.h"
+#include "console/cell_writer.h"
+#include "console/screen_frame.h"
+#include "console/terminal_caps.h"
+#include "platform/adapter.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/pc_timing.h"
 
 namespace skw::bench {
@@ -262,8 +273,9 @@ void MeasureLatency() {
 
 // ---- idle cost ---------------------------------------------------------------
 
-// CPU while the screen waits for a key, as a share of one core, and the
-// bytes written meanwhile.
+// CPU while the screen waits for a key, as a share of one core, the
+// wake-ups of every thread and the bytes written meanwhile. None of these
+// screens blinks, so nothing may wake.
 void Idle(PtyProgram& p, const char* where) {
   Settle(p);
   const double windowMs = gSmoke ? 300 : 10000;
@@ -274,10 +286,11 @@ void Idle(PtyProgram& p, const char* where) {
   const PtyProgram::Cpu after = p.CpuUsed();
   const double stat = 100 * (after.statSeconds - before.statSeconds) / seconds;
   const double sched = 100 * (after.schedSeconds - before.schedSeconds) / seconds;
-  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %zu bytes in %.1f s\n", where, stat, sched, bytes,
-              seconds);
-  Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5,
-       "%");
+  const double wakeUps = (after.wakeUps - before.wakeUps) / seconds;
+  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %6.1f wake-ups/s  %zu bytes in %.1f s\n", where, stat,
+              sched, wakeUps, bytes, seconds);
+  Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5, "%");
+  Goal(wakeUps == 0, (std::string(where) + ": wake-ups").c_str(), wakeUps, 0, "/s");
 }
 
 void MeasureIdle() {
@@ -385,7 +398,7 @@ void MeasureStartup() {
 // ---- many readers ------------------------------------------------------------
 
 void MeasureReaders() {
-  const int readers = gSmoke ? 4 : 200;
+  const int readers = gSmoke ? 4 : 500;
   std::printf("\n%d readers at once, each in its own pseudo-terminal, waiting in the main menu\n", readers);
   std::vector<std::unique_ptr<PtyProgram>> programs;
   std::vector<int> stage(static_cast<std::size_t>(readers), 0);
@@ -441,7 +454,177 @@ void MeasureReaders() {
   }
   std::printf("  CPU of all readers: %.2f %% of one core (%.4f %% each)   %zu bytes written   peak RSS %.1f MiB in all\n",
               100 * used / seconds, 100 * used / seconds / readers, bytesAfter - bytesBefore, rss / 1024.0);
-  Goal(used / seconds <= 1.0, "all readers together", 100 * used / seconds, 100, "%");
+  Goal(used / seconds <= 0.03, "all readers together", 100 * used / seconds, 3, "%");
+}
+
+// ---- the viewer's tall showing ---------------------------------------------
+
+// Before the cell writer moved rows and kept its sequences ready (this
+// machine, bench/README.md): the bytes for the showing below (its art is
+// seeded, so they are the same on every machine), and the least CPU for a
+// frame of art.
+constexpr double kViewerBytesBefore = 2457727;
+constexpr double kFrameUsBefore = 114;
+
+// Art-like lines of 80 columns for the viewer: a colour change every few
+// cells, half-tones and blocks with some letters, as drawn art is.
+std::vector<std::string> ArtLines(int count, unsigned seed) {
+  static constexpr unsigned char kGlyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xDD,
+                                              0xDE, 0xFE, ' ',  'k',  'r',  '.',  0xFA};
+  std::mt19937 random(seed);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    std::string line;
+    for (int column = 0; column < 80;) {
+      line += "\x1b[" + std::string(below(2) ? "1;" : "0;") + "3" + std::to_string(below(8)) + ";4" +
+              std::to_string(below(8)) + "m";
+      for (int run = 2 + below(6); run > 0 && column < 80; --run, ++column)
+        line += static_cast<char>(kGlyphs[below(sizeof kGlyphs)]);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// SKWTYPE alone showing a section of 999 lines of art in 80 x 25: the bytes
+// the console writes for it, against the art's own, and the time from its
+// first line to its prompt, against 998 pauses of 4 ms.
+void MeasureViewer() {
+  const int count = gSmoke ? 40 : 999;
+  std::printf("\nThe viewer showing %d lines of art in 80 x 25 (SKWTYPE alone)\n", count);
+  const fs::path folder = fs::temp_directory_path() / ("skw-bench-tall-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::string archive = "\xef" "TALL\r\n";
+  std::size_t artBytes = 0;
+  for (const std::string& line : ArtLines(count, 1995)) {
+    archive += line + "\r\n";
+    artBytes += line.size() + 2;
+  }
+  archive += "\xef" "TALL\r\n";
+  {
+    std::FILE* f = std::fopen((folder / "ANSI.DAT").c_str(), "wb");
+    std::fwrite(archive.data(), 1, archive.size(), f);
+    std::fclose(f);
+  }
+  PtyProgram p;
+  const ProgramRun run{SKWTYPE_PATH, {"TALL", "A"}, folder.string(), 25, 80};
+  if (!p.Start(run)) {
+    fs::remove_all(folder);
+    return Fail("cannot start SKWTYPE");
+  }
+  const bool shown = Expect(p, "P r e s s", 20000, "after the tall showing");
+  if (shown) p.WaitQuiet(gQuietMs * 2, 2000);
+  // The same showing on the headless console: its final screen, as video
+  // memory has it, must be the one the terminal shows.
+  const std::string screenFile = (folder / "screen.bin").string();
+  const std::string headless = "cd '" + folder.string() + "' && SKW_CONSOLE=headless SKW_KEYS= SKW_SCREEN='" +
+                               screenFile + "' '" + SKWTYPE_PATH + "' TALL A";
+  [[maybe_unused]] const int status = std::system(headless.c_str());
+  std::string image;
+  if (std::FILE* f = std::fopen(screenFile.c_str(), "rb")) {
+    char buffer[8192];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) image.append(buffer, n);
+    std::fclose(f);
+  }
+  fs::remove_all(folder);
+  if (!shown) return;
+  constexpr std::size_t kImageHeader = 7;
+  if (image.size() != kImageHeader + 25 * 160) return Fail("no screen from the headless showing");
+  auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+  int differing = 0;
+  for (int row = 0; row < 25; ++row) {
+    std::string want;
+    for (int column = 0; column < 80; ++column) {
+      const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
+      cp437::AppendUtf8(want, code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code));
+    }
+    differing += trimmed(want) != trimmed(p.Row(row));
+  }
+  std::printf("  final screen against the headless showing's: %d of 25 rows differ\n", differing);
+  if (differing > 0) Fail("the terminal's final screen is not the showing's");
+  const std::size_t bytes = p.BytesRead();
+  const double firstAt = p.Chunks().empty() ? p.StartedAt() : p.Chunks().front().second;
+  const double ms = p.LastByteAt() - firstAt;
+  const double paced = (count - 1) * 4.0;
+  std::printf("  %zu bytes written for %zu bytes of art (%.2f x)   first line to prompt %.1f ms (%.1f ms of pauses)\n",
+              bytes, artBytes, static_cast<double>(bytes) / static_cast<double>(artBytes), ms, paced);
+  if (!gSmoke)
+    Goal(bytes * 3 <= kViewerBytesBefore, "bytes, against 1/3 of before's", static_cast<double>(bytes) / kViewerBytesBefore,
+         1.0 / 3, "x");
+  Goal(std::abs(ms - paced) <= paced / 100, "first line to prompt, against count x 4 ms", ms / paced, 1.01, "x");
+}
+
+// ---- the console's work for a frame -----------------------------------------
+
+// Fills the screen with art-like cells of the default palette.
+void DrawArt(Adapter& a, unsigned seed) {
+  std::mt19937 random(seed);
+  static constexpr unsigned char kGlyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 'k', 'r', '.', 0xFA};
+  std::uint8_t attribute = 7;
+  for (int cell = 0; cell < 80 * 25; ++cell) {
+    if (random() % 4 == 0) attribute = static_cast<std::uint8_t>(random() % 128);
+    a.video[cell * 2] = kGlyphs[random() % sizeof kGlyphs];
+    a.video[cell * 2 + 1] = attribute;
+  }
+}
+
+// In-process: what Render does for a frame of art (capture and the cell
+// writer) in xterm-256color at 24 bits, two art screens in turn so that
+// nearly every cell changes each frame; and a frame that scrolls one row.
+void MeasureFrame() {
+  const int frames = gSmoke ? 20 : 4000;
+  std::printf("\nThe console's CPU for a frame of art (capture and cell writer, %d frames, 24-bit colour)\n", frames);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("COLORTERM", "truecolor", 1);
+  TerminalCaps caps;
+  std::string reason;
+  const int devNull = open("/dev/null", O_WRONLY);
+  if (!LoadTerminalCaps(devNull, caps, reason)) {
+    close(devNull);
+    return Fail("no terminfo entry: " + reason);
+  }
+  close(devNull);
+  CreateAdapter();
+  bios::SetMode(bios::kColourText);
+  Adapter& a = TheAdapter();
+  std::uint8_t screens[2][4000];
+  for (unsigned s = 0; s < 2; ++s) {
+    DrawArt(a, 7 + s);
+    std::memcpy(screens[s], a.video, 4000);
+  }
+  CellWriter writer(caps.Codes());
+  ScreenFrame frame;
+  std::string out;
+  std::size_t bytes = 0;
+  // The least of ten batches: the machine's other work only ever adds.
+  double us = 1e9;
+  for (int batch = 0, i = 0; batch < 10; ++batch) {
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+    for (int end = i + frames / 10; i < end; ++i) {
+      std::memcpy(a.video, screens[i % 2], 4000);
+      CaptureFrame(a, true, frame);
+      out.clear();
+      writer.Update(frame, out);
+      bytes = out.size();
+    }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+    us = std::min(us, ((cpu1.tv_sec - cpu0.tv_sec) * 1e6 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e3) / (frames / 10));
+  }
+  std::printf("  full art frame: %.1f us of CPU (least of ten batches), %zu bytes\n", us, bytes);
+  Goal(us <= kFrameUsBefore / 4, "full art frame, CPU against 1/4 of before's", us, kFrameUsBefore / 4, "us");
+  // The art moved up a row with a new bottom row, as the viewer scrolls.
+  std::size_t scrolled = 0;
+  for (int i = 0; i < 100; ++i) {
+    std::memmove(a.video, a.video + 160, 24 * 160);
+    std::memcpy(a.video + 24 * 160, screens[i % 2], 160);
+    CaptureFrame(a, true, frame);
+    out.clear();
+    writer.Update(frame, out);
+    scrolled += out.size();
+  }
+  std::printf("  art scrolled up a row: %zu bytes a frame\n", scrolled / 100);
 }
 
 }  // namespace
@@ -462,8 +645,10 @@ int main(int argc, char** argv) {
   if (all || mode == "latency") known = true, MeasureLatency();
   if (all || mode == "idle") known = true, MeasureIdle();
   if (all || mode == "readers") known = true, MeasureReaders();
+  if (all || mode == "viewer") known = true, MeasureViewer();
+  if (all || mode == "frame") known = true, MeasureFrame();
   if (!known) {
-    std::fprintf(stderr, "usage: bench_terminal output|latency|idle|startup|readers|all [--smoke]\n");
+    std::fprintf(stderr, "usage: bench_terminal output|latency|idle|startup|readers|viewer|frame|all [--smoke]\n");
     return 2;
   }
   std::printf("\n%s: %d goal(s) missed, %d failure(s)\n", mode.c_str(), gMissed, gFailures);

@@ -6,6 +6,7 @@
 
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
+#include "console/window_console.h"
 
 namespace skw {
 namespace {
@@ -19,6 +20,8 @@ struct NamedConsole {
 constexpr NamedConsole kConsoles[] = {
     {"terminal", {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
                   []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+    {"window", {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
+                []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
     {"headless", {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
                   []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/key_script.h"
+#include "console/screen_file.h"
 #include "platform/adapter.h"
 #include "platform/bios.h"
 #include "platform/key_buffer.h"
@@ -98,18 +99,6 @@ void HeadlessConsole::Tone(double hertz, double ticks) {
 
 std::int64_t HeadlessConsole::Now() { return TheAdapter().clockMs.load(); }
 
-void HeadlessConsole::Finish(int) { WriteScreenFile(); }
-
-void HeadlessConsole::WriteScreenFile() const {
-  if (screenFile_.empty()) return;
-  const std::uint16_t length = static_cast<std::uint16_t>(bios::TextRows() * 160);
-  const std::uint8_t header[7] = {0xFD, 0x00, 0xB8, 0, 0, static_cast<std::uint8_t>(length),
-                                  static_cast<std::uint8_t>(length >> 8)};
-  std::FILE* out = std::fopen(screenFile_.c_str(), "wb");
-  if (!out) return;
-  std::fwrite(header, 1, sizeof header, out);
-  std::fwrite(TheAdapter().video, 1, length, out);
-  std::fclose(out);
-}
+void HeadlessConsole::Finish(int) { WriteScreenFile(screenFile_); }
 
 }  // namespace skw

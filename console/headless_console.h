@@ -27,7 +27,6 @@ class HeadlessConsole final : public Console {
 
  private:
   HeadlessConsole() = default;
-  void WriteScreenFile() const;
   std::string screenFile_;
   std::string soundLog_;
 };

@@ -19,4 +19,11 @@ void SleepMs(double ms) {
   }
 }
 
+void SleepUntil(double ms) {
+  const auto seconds = static_cast<time_t>(ms / 1000);
+  const timespec ts{seconds, static_cast<long>((ms - static_cast<double>(seconds) * 1000) * 1e6)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
 }  // namespace skw

@@ -8,5 +8,7 @@ namespace skw {
 double MonotonicMs();
 // Sleeps `ms` (nothing when it is not positive).
 void SleepMs(double ms);
+// Sleeps until MonotonicMs() reaches `ms`.
+void SleepUntil(double ms);
 
 }  // namespace skw

@@ -1,7 +1,6 @@
 #include "console/screen_frame.h"
 
 #include "platform/bios.h"
-#include "platform/cp437.h"
 
 namespace skw {
 namespace {
@@ -22,28 +21,26 @@ void CaptureFrame(const Adapter& a, bool blinkOn, ScreenFrame& frame) {
   frame.rows = a.bios[bda::kRowsMinusOne] + 1;
   frame.cells.resize(static_cast<std::size_t>(frame.rows) * 80);
   frame.hasBlink = false;
-  Rgb colours[16];
-  for (int c = 0; c < 16; ++c) colours[c] = TextColour(a, c);
+  for (int c = 0; c < 16; ++c) frame.palette[c] = TextColour(a, c);
 
   // Nothing is drawn in the graphics mode: it is only passed through.
   if (mode == bios::kGraphics640) {
-    for (auto& cell : frame.cells) cell = TermCell{U' ', colours[0], colours[0]};
+    for (auto& cell : frame.cells) cell = FrameCell{' ', 0x00};
     frame.cursorShown = false;
     return;
   }
   const std::uint8_t* video =
       (mode == bios::kMonoText ? a.monoVideo : a.video) + (a.bios[bda::kPageOffset] | a.bios[bda::kPageOffset + 1] << 8);
   for (std::size_t i = 0; i < frame.cells.size(); ++i) {
-    const std::uint8_t code = video[i * 2];
+    std::uint8_t code = video[i * 2];
     const std::uint8_t attribute = video[i * 2 + 1];
-    TermCell& cell = frame.cells[i];
-    cell.fg = colours[attribute & 15];
-    cell.bg = colours[(attribute >> 4) & 7];
-    cell.glyph = (code == 0 || code == 255) ? U' ' : cp437::ToUnicode(code);
+    if (code == 0 || code == 255) code = ' ';
+    // Bit 7 blinks the character; the background has three bits.
     if (attribute & 0x80) {
       frame.hasBlink = true;
-      if (!blinkOn) cell.glyph = U' ';
+      if (!blinkOn) code = ' ';
     }
+    frame.cells[i] = FrameCell{code, static_cast<std::uint8_t>(attribute & 0x7F)};
   }
   const int cursor = a.crtcRegisters[crtc::kCursorHigh] << 8 | a.crtcRegisters[crtc::kCursorLow];
   frame.cursorShown = (a.crtcRegisters[crtc::kCursorStart] & 0x20) == 0 && cursor < frame.rows * 80;

@@ -1,6 +1,6 @@
-// What the adapter shows at one moment, as glyphs and true colours: the
-// attribute of each cell goes through the attribute palette and the DAC, so
-// that a palette fade shows.
+// What the adapter shows at one moment: the character and colours of each
+// cell, and the true colours of the sixteen text colours (the attribute
+// palette and the DAC), so that a palette fade shows.
 #pragma once
 
 #include <cstdint>
@@ -15,18 +15,25 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-struct TermCell {
-  char32_t glyph = U' ';
-  Rgb fg, bg;
-  bool operator==(const TermCell&) const = default;
+// A cell as the terminal shows it: the code page 437 character (a blank for
+// 0, 255 and a blinking character in its dark phase) and its colours, the
+// foreground 0-15 in the low nibble and the background 0-7 in the high one.
+struct FrameCell {
+  std::uint8_t code = ' ';
+  std::uint8_t colours = 0x07;
+  bool operator==(const FrameCell&) const = default;
 };
 
 struct ScreenFrame {
   int rows = 25;
-  std::vector<TermCell> cells;  // rows x 80
-  bool hasBlink = false;        // some cell blinks: the frame changes by time
+  std::vector<FrameCell> cells;  // rows x 80
+  Rgb palette[16];               // text colour -> its RGB now
+  bool hasBlink = false;         // some cell blinks: the frame changes by time
   bool cursorShown = false;
   int cursorRow = 0, cursorColumn = 0;  // 0-based
+
+  Rgb Foreground(FrameCell cell) const { return palette[cell.colours & 15]; }
+  Rgb Background(FrameCell cell) const { return palette[cell.colours >> 4]; }
 };
 
 // The RGB colour of text colour 0-15 under the adapter's current registers.

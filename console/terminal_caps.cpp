@@ -3,8 +3,11 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
@@ -38,6 +41,11 @@ constexpr KeyCap kKeyCaps[] = {
     {"kf11", scan::kF11},   {"kf12", scan::kF12},
 };
 
+// Terminals whose terminfo entry records 8 colours but which take the
+// bright codes 90-97 and 100-107: the xterm family and those that follow it.
+// The Linux console shows a bold foreground bright instead.
+constexpr const char* kAixtermFamilies[] = {"xterm", "rxvt", "vte", "gnome", "konsole", "putty", "tmux", "screen"};
+
 // The standard PC colours in ANSI order (black, red, green, yellow, blue,
 // magenta, cyan, white, then the bright ones), as the default DAC has them.
 constexpr Rgb kAnsi16[16] = {
@@ -47,68 +55,186 @@ constexpr Rgb kAnsi16[16] = {
     {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255},
 };
 
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
 int Distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr * 3 + dg * dg * 4 + db * db * 2;
 }
 
-}  // namespace
+// Two colours a reader tells apart: half as far as the closest two of the
+// PC's sixteen (brown and red). Nearer ones, as every colour is at the end
+// of a fade to black, may meet.
+constexpr int kDistinct = 85 * 85 * 4 / 2;
 
-int Nearest256(Rgb c) {
-  static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
-  auto level = [](int v) {
-    int best = 0;
-    for (int i = 1; i < 6; ++i) {
-      if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
-    }
-    return best;
-  };
-  const int r = level(c.r), g = level(c.g), b = level(c.b);
-  const int cube = 16 + r * 36 + g * 6 + b;
-  const Rgb cubeColour{static_cast<std::uint8_t>(kLevels[r]), static_cast<std::uint8_t>(kLevels[g]),
-                       static_cast<std::uint8_t>(kLevels[b])};
-  const int grey = std::min(23, std::max(0, ((c.r + c.g + c.b) / 3 - 8 + 5) / 10));
-  const std::uint8_t greyLevel = static_cast<std::uint8_t>(8 + grey * 10);
-  return Distance(c, {greyLevel, greyLevel, greyLevel}) < Distance(c, cubeColour) ? 232 + grey : cube;
+double Linear(std::uint8_t v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-int NearestAnsi16(Rgb c) {
+double Luminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+
+// The nearest of the indices [0, count) to a colour.
+int NearestOf(Rgb colour, int count) {
   int best = 0;
-  for (int i = 1; i < 16; ++i) {
-    if (Distance(c, kAnsi16[i]) < Distance(c, kAnsi16[best])) best = i;
+  for (int i = 1; i < count; ++i) {
+    if (Distance(colour, PaletteColour(i)) < Distance(colour, PaletteColour(best))) best = i;
   }
   return best;
 }
 
-std::string TerminalCaps::MoveTo(int row, int column) const {
-  return Parameterised(StringCap("cup"), row, column);
+// For the background `bgIndex` (always the nearest one, so that a colour's
+// background looks the same behind every text), a foreground of the indices
+// [first, fgEnd) as near the PC's as can be while the pair stays as readable
+// as the PC's, up to 3:1; the most readable one where none is.
+ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
+  ColourPair pair{first, bgIndex};
+  const Rgb shownBg = PaletteColour(pair.bg);
+  const bool distinct = Distance(fg, bg) >= kDistinct;
+  const double needed = distinct ? std::min(3.0, ContrastRatio(fg, bg)) : 1.0;
+  // A grey stays a grey where one will do (white on grey becomes black on
+  // grey, as a monochrome screen shows a highlight), else any colour.
+  auto neutral = [](Rgb c) { return c.r == c.g && c.g == c.b; };
+  int best = -1, mostReadable = first;
+  for (int i = first; i < fgEnd; ++i) {
+    if (ContrastRatio(PaletteColour(i), shownBg) > ContrastRatio(PaletteColour(mostReadable), shownBg)) mostReadable = i;
+  }
+  for (const bool greysOnly : {neutral(fg), false}) {
+    for (int i = first; i < fgEnd; ++i) {
+      const Rgb shown = PaletteColour(i);
+      if (greysOnly && !neutral(shown)) continue;
+      if (distinct && (shown == shownBg || ContrastRatio(shown, shownBg) < needed)) continue;
+      // Of colours as near, one that is a grey as the PC's is, then the more
+      // readable (light blue on black: cyan, not grey or magenta).
+      auto rank = [&](int index) {
+        const Rgb c = PaletteColour(index);
+        return std::tuple(Distance(fg, c), neutral(c) != neutral(fg), -ContrastRatio(c, shownBg));
+      };
+      if (best < 0 || rank(i) < rank(best)) best = i;
+    }
+    if (best >= 0) break;
+  }
+  pair.fg = best >= 0 ? best : mostReadable;
+  return pair;
 }
 
-std::string TerminalCaps::Colours(Rgb fg, Rgb bg) const {
-  char text[64];
+}  // namespace
+
+Rgb PaletteColour(int index) {
+  if (index < 16) return kAnsi16[index];
+  if (index >= 232) {
+    const auto level = static_cast<std::uint8_t>(8 + (index - 232) * 10);
+    return {level, level, level};
+  }
+  const int cube = index - 16;
+  return {static_cast<std::uint8_t>(kCubeLevels[cube / 36]), static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
+          static_cast<std::uint8_t>(kCubeLevels[cube % 6])};
+}
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int Nearest256(Rgb c) {
+  auto level = [](int v) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i) {
+      if (std::abs(kCubeLevels[i] - v) < std::abs(kCubeLevels[best] - v)) best = i;
+    }
+    return best;
+  };
+  const int cube = 16 + level(c.r) * 36 + level(c.g) * 6 + level(c.b);
+  const int grey = 232 + std::min(23, std::max(0, ((c.r + c.g + c.b) / 3 - 8 + 5) / 10));
+  return Distance(c, PaletteColour(grey)) < Distance(c, PaletteColour(cube)) ? grey : cube;
+}
+
+int NearestAnsi16(Rgb c) { return NearestOf(c, 16); }
+
+ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
   switch (depth) {
     case ColourDepth::TrueColour:
+    case ColourDepth::Palette256: {
+      // The nearest of the cube and ramp mostly keeps the pair as it is.
+      const ColourPair nearest{Nearest256(fg), Nearest256(bg)};
+      const Rgb shownFg = PaletteColour(nearest.fg), shownBg = PaletteColour(nearest.bg);
+      const bool kept = Distance(fg, bg) < kDistinct ||
+                        (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
+      return kept ? nearest : Readable(fg, bg, nearest.bg, 16, 256);
+    }
+    case ColourDepth::Bright16:
+      return {NearestAnsi16(fg), NearestAnsi16(bg)};
+    case ColourDepth::BoldBright16:
+      return Readable(fg, bg, NearestOf(bg, 8), 0, 16);
+    case ColourDepth::Basic8:
+      return Readable(fg, bg, NearestOf(bg, 8), 0, 8);
+  }
+  return {};
+}
+
+std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg) {
+  if (depth == ColourDepth::TrueColour) return {fg, bg};
+  const ColourPair pair = MapPair(depth, fg, bg);
+  return {PaletteColour(pair.fg), PaletteColour(pair.bg)};
+}
+
+std::string TerminalCaps::MoveTo(int row, int column) const { return Parameterised(cursorAddress, row, column); }
+
+ColourCodes TerminalCaps::Colours(Rgb fg, Rgb bg) const {
+  char text[32];
+  switch (depth) {
+    case ColourDepth::TrueColour: {
       // ISO 8613-6 direct colour, which terminfo entries seldom describe.
-      std::snprintf(text, sizeof text, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", fg.r, fg.g, fg.b,
-                    bg.r, bg.g, bg.b);
-      return text;
+      ColourCodes codes;
+      std::snprintf(text, sizeof text, "\x1b[38;2;%d;%d;%dm", fg.r, fg.g, fg.b);
+      codes.foreground = text;
+      std::snprintf(text, sizeof text, "\x1b[48;2;%d;%d;%dm", bg.r, bg.g, bg.b);
+      codes.background = text;
+      return codes;
+    }
     case ColourDepth::Palette256:
-      return Parameterised(setForeground, Nearest256(fg)) +
-             Parameterised(setBackground, Nearest256(bg));
-    case ColourDepth::Basic16: {
-      const int f = NearestAnsi16(fg), b = NearestAnsi16(bg) & 7;
-      if (colours >= 16) return Parameterised(setForeground, f) + Parameterised(setBackground, b);
-      // Eight colours: bright foregrounds through bold.
-      return resetAttributes + (f >= 8 ? boldOn : "") + Parameterised(setForeground, f & 7) +
-             Parameterised(setBackground, b);
+    case ColourDepth::Bright16: {
+      const ColourPair pair = MapPair(depth, fg, bg);
+      if (bright == BrightCodes::Terminfo || depth == ColourDepth::Palette256)
+        return {Parameterised(setForeground, pair.fg), Parameterised(setBackground, pair.bg)};
+      auto aixterm = [](const std::string& cap, int colour, int brightBase) {
+        if (colour < 8) return Parameterised(cap, colour);
+        return "\x1b[" + std::to_string(brightBase + colour - 8) + "m";
+      };
+      return {aixterm(setForeground, pair.fg, 90), aixterm(setBackground, pair.bg, 100)};
+    }
+    case ColourDepth::BoldBright16:
+    case ColourDepth::Basic8: {
+      // One sequence from the plain state: bold is undone only by a reset.
+      const ColourPair pair = MapPair(depth, fg, bg);
+      return {resetAttributes + (pair.fg >= 8 ? boldOn : "") + Parameterised(setForeground, pair.fg & 7) +
+                  Parameterised(setBackground, pair.bg),
+              {}};
     }
   }
   return {};
 }
 
 TerminalCodes TerminalCaps::Codes() const {
-  return {[this](int row, int column) { return MoveTo(row, column); },
-          [this](Rgb fg, Rgb bg) { return Colours(fg, bg); }};
+  TerminalCodes codes;
+  codes.moveTo = [this](int row, int column) { return MoveTo(row, column); };
+  codes.colours = [this](Rgb fg, Rgb bg) { return Colours(fg, bg); };
+  auto lineCodes = [](const std::string& many, const std::string& one) -> std::function<std::string(int)> {
+    if (!many.empty()) return [many](int n) { return Parameterised(many, n); };
+    if (!one.empty()) return [one](int n) {
+      std::string all;
+      for (int i = 0; i < n; ++i) all += one;
+      return all;
+    };
+    return {};
+  };
+  codes.deleteLines = lineCodes(deleteLines, deleteLine);
+  codes.insertLines = lineCodes(insertLines, insertLine);
+  if (!scrollRegion.empty())
+    codes.scrollRegion = [this](int top, int bottom) { return Parameterised(scrollRegion, top, bottom); };
+  codes.index = index;
+  codes.reverseIndex = reverseIndex;
+  return codes;
 }
 
 bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
@@ -118,7 +244,13 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
     reason = std::string("no terminfo entry for TERM=") + (term ? term : "(unset)");
     return false;
   }
-  if (StringCap("cup").empty()) {
+  // Everything is copied out of the entry, which is freed at the end: the
+  // parameterised strings need only tiparm, not the entry.
+  struct FreeEntry {
+    ~FreeEntry() { del_curterm(cur_term); }
+  } freeEntry;
+  caps.cursorAddress = StringCap("cup");
+  if (caps.cursorAddress.empty()) {
     reason = "the terminal cannot address the cursor";
     return false;
   }
@@ -132,14 +264,35 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
   caps.setForeground = StringCap("setaf");
   caps.setBackground = StringCap("setab");
   caps.boldOn = StringCap("bold");
-  caps.colours = tigetnum("colors");
+  caps.deleteLine = StringCap("dl1");
+  caps.deleteLines = StringCap("dl");
+  caps.insertLine = StringCap("il1");
+  caps.insertLines = StringCap("il");
+  caps.scrollRegion = StringCap("csr");
+  caps.index = StringCap("ind");
+  caps.reverseIndex = StringCap("ri");
+  const int colours = tigetnum("colors");
   const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+  const std::string name = termname();
+  auto family = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+  if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     caps.depth = ColourDepth::TrueColour;
-  else if (caps.colours >= 256 && !caps.setForeground.empty())
+  } else if (caps.setForeground.empty() || caps.setBackground.empty()) {
+    // No colour at all: the nearest of eight is what the sequences ask for;
+    // a monochrome terminal drops them.
+    caps.depth = ColourDepth::Basic8;
+  } else if (colours >= 256) {
     caps.depth = ColourDepth::Palette256;
-  else
-    caps.depth = ColourDepth::Basic16;
+  } else if (colours >= 16) {
+    caps.depth = ColourDepth::Bright16;
+  } else if (std::any_of(std::begin(kAixtermFamilies), std::end(kAixtermFamilies), family)) {
+    caps.depth = ColourDepth::Bright16;
+    caps.bright = BrightCodes::Aixterm;
+  } else if (family("linux")) {
+    caps.depth = ColourDepth::BoldBright16;
+  } else {
+    caps.depth = ColourDepth::Basic8;
+  }
   for (const auto& key : kKeyCaps) {
     const std::string bytes = StringCap(key.name);
     if (!bytes.empty()) caps.keys.emplace_back(bytes, ExtendedKey(key.scanCode));

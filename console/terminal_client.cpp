@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/real_clock.h"
@@ -26,17 +27,24 @@ void TerminalClient::RequestPresent() {
 bool TerminalClient::AwaitKey() {
   Adapter& a = TheAdapter();
   RequestPresent();
+  // Nothing is done until the key comes: the console's input thread wakes
+  // us when it puts one in the buffer, and a signal ends the wait too.
   const std::uint32_t tail = a.keyTail.load();
-  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kFrameMs);
+  if (a.keyHead.load() == tail) FutexWait(a.keyTail, tail, kForever);
   return true;
 }
 
 void TerminalClient::Wait(double ms, bool endOnKey) {
   Adapter& a = TheAdapter();
   RequestPresent();
-  const double until = MonotonicMs() + ms;
+  const double now = MonotonicMs();
+  const double until = now + ms;
   if (!endOnKey) {
-    SleepMs(ms);
+    // Pauses one after another (the viewer's, one a line) keep to their sum:
+    // each ends a pause after the last one ended, not after it began, unless
+    // the program fell behind by more than a pause.
+    pauseEnd_ = now - pauseEnd_ < ms ? pauseEnd_ + ms : until;
+    SleepUntil(pauseEnd_);
     return;
   }
   for (double now = MonotonicMs(); now < until; now = MonotonicMs()) {
@@ -64,8 +72,11 @@ void TerminalClient::Pace(double ms) {
   SleepMs(start + ms - MonotonicMs());
 }
 
-void TerminalClient::Tone(double, double ticks) {
-  TheAdapter().toneCount.fetch_add(1);
+void TerminalClient::Tone(double hertz, double ticks) {
+  Adapter& a = TheAdapter();
+  a.toneMilliHertz.store(static_cast<std::uint32_t>(std::max(0.0, hertz) * 1000 + 0.5));
+  a.toneMs.store(static_cast<std::uint32_t>(std::max(0.0, ticks) * kMsPerTick + 0.5));
+  a.toneCount.fetch_add(1);
   Present();
   SleepMs(ticks * kMsPerTick);
 }

@@ -21,6 +21,9 @@ class TerminalClient : public Console {
  protected:
   // Asks the console to show what changed, without waiting for it.
   static void RequestPresent();
+
+ private:
+  double pauseEnd_ = 0;  // when the last pause of Wait without a key ended
 };
 
 }  // namespace skw

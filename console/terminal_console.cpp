@@ -24,7 +24,6 @@ namespace skw {
 namespace {
 
 constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
-constexpr double kIdleCheckMs = 100;
 
 // What a signal handler writes to give the terminal back: prepared ahead.
 char gLeaveBytes[512];
@@ -108,11 +107,27 @@ int RowsInUse(const ScreenFrame& frame) {
   if (frame.cells.size() < static_cast<std::size_t>(frame.rows) * 80) return 0;
   for (int row = frame.rows; row > 0; --row) {
     for (int column = 0; column < 80; ++column) {
-      const TermCell& cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
-      if (cell.glyph != U' ' || cell.bg != Rgb{}) return row;
+      const FrameCell cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
+      if (cell.code != ' ' || !(frame.Background(cell) == Rgb{})) return row;
     }
   }
   return 0;
+}
+
+// Shown while the terminal is smaller than the text mode, centred: the size
+// needed, the size it is, and what the reader can do.
+std::string SizeNotice(const TerminalCaps& caps, int rowsNeeded, int rows, int columns) {
+  const std::string lines[] = {"Skarnweave needs a terminal of 80 x " + std::to_string(rowsNeeded) + ";",
+                               "this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+                               "Enlarge the window to go on,", "or press Ctrl-C to leave."};
+  constexpr int kLines = 4;
+  std::string out = caps.resetAttributes + caps.clearAll;
+  const int top = std::max(0, (rows - kLines) / 2);
+  for (int i = 0; i < kLines && top + i < rows; ++i) {
+    const std::string line = lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 0)));
+    out += caps.MoveTo(top + i, std::max(0, (columns - static_cast<int>(line.size())) / 2)) + line;
+  }
+  return out;
 }
 
 bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
@@ -162,6 +177,37 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Make() {
 }
 
 TerminalConsole::~TerminalConsole() { TearDown(false); }
+
+void TerminalConsole::HoldStart() {
+  if (started_) return;
+  while (startFits_.load() == 0) FutexWait(startFits_, 0, kForever);
+  started_ = true;
+}
+
+bool TerminalConsole::AwaitKey() {
+  HoldStart();
+  return TerminalClient::AwaitKey();
+}
+
+void TerminalConsole::Wait(double ms, bool endOnKey) {
+  HoldStart();
+  TerminalClient::Wait(ms, endOnKey);
+}
+
+void TerminalConsole::Present() {
+  HoldStart();
+  TerminalClient::Present();
+}
+
+void TerminalConsole::Pace(double ms) {
+  HoldStart();
+  TerminalClient::Pace(ms);
+}
+
+void TerminalConsole::Tone(double hertz, double ticks) {
+  HoldStart();
+  TerminalClient::Tone(hertz, ticks);
+}
 
 void TerminalConsole::Finish(int) {
   // The last screen stays in the terminal, as a DOS screen stayed.
@@ -417,9 +463,11 @@ void TerminalConsole::RenderLoop() {
                          a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
                          (frame_.hasBlink && blinkOn != lastBlinkOn_);
     if (!pending) {
-      const double now = MonotonicMs();
-      double wait = kIdleCheckMs;
-      if (frame_.hasBlink) wait = kBlinkHalfPeriodMs - std::fmod(now, kBlinkHalfPeriodMs);
+      // Asleep until a program asks for a screen (as it does before every
+      // wait) or the input thread does (a new size, a child's end); only
+      // blinking cells on the screen set a time, the next flip of the blink.
+      const double wait =
+          frame_.hasBlink ? kBlinkHalfPeriodMs - std::fmod(MonotonicMs(), kBlinkHalfPeriodMs) : kForever;
       FutexWait(a.presentRequest, request, wait);
       continue;
     }
@@ -442,11 +490,12 @@ bool TerminalConsole::Render() {
 
   if (gResized) {
     gResized = 0;
+    // A terminal that does not tell its size (a serial line) is taken to fit.
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
-      terminalRows_ = ws.ws_row;
-      terminalColumns_ = ws.ws_col;
-    }
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
+    terminalRows_ = known ? ws.ws_row : 50;
+    terminalColumns_ = known ? ws.ws_col : 80;
+    writer_->SetTerminalRows(terminalRows_);
     // Also after a stop: the keypad mode and the cursor as we keep them.
     out += TakeBytes();
     cursorVisible_ = false;
@@ -467,12 +516,13 @@ bool TerminalConsole::Render() {
     }
     shownRows_ = frame_.rows;
   }
+  if (terminalColumns_ >= 80 && terminalRows_ >= 25 && startFits_.load() == 0) {
+    startFits_.store(1);
+    FutexWakeAll(startFits_);
+  }
   if (terminalColumns_ < 80 || terminalRows_ < frame_.rows) {
     if (!noticeShown_) {
-      char notice[160];
-      std::snprintf(notice, sizeof notice, "Skarnweave needs a terminal of 80 x %d; this one is %d x %d.",
-                    frame_.rows, terminalColumns_, terminalRows_);
-      out += caps_.resetAttributes + caps_.clearAll + caps_.MoveTo(terminalRows_ / 2, 0) + notice;
+      out += SizeNotice(caps_, frame_.rows, terminalRows_, terminalColumns_);
       writer_->Invalidate();
       noticeShown_ = true;
     }

@@ -27,12 +27,22 @@ class TerminalConsole final : public TerminalClient {
   static std::unique_ptr<TerminalConsole> Make();
   ~TerminalConsole() override;
 
+  // The program's first wait, show or tone holds the start until the
+  // terminal has room for 80 x 25 (the notice says so meanwhile), so that
+  // nothing plays unseen behind it.
+  bool AwaitKey() override;
+  void Wait(double ms, bool endOnKey) override;
+  void Present() override;
+  void Pace(double ms) override;
+  void Tone(double hertz, double ticks) override;
+
   void Finish(int status) override;
   void ChildEnded() override;
   void EmergencyRestore() override;
 
  private:
   TerminalConsole() = default;
+  void HoldStart();
   // Takes the terminal; false, with the reason, when it cannot. What was set
   // up by then is undone by TearDown, step for step.
   bool SetUp(std::string& reason);
@@ -68,6 +78,8 @@ class TerminalConsole final : public TerminalClient {
   int leaveRow_ = -1;           // where the give-back bytes leave the cursor,
   int leaveTerminalRows_ = -1;  // in a terminal of this height
   bool noticeShown_ = false;    // the terminal is too small; a notice is up
+  std::atomic<std::uint32_t> startFits_{0};  // the terminal has had room for 80 x 25
+  bool started_ = false;                     // the program's side: the start is no longer held
   bool cursorVisible_ = false;
   int cursorCell_ = -1;
   int askedRows_ = 0;  // rows last asked of the terminal (0: never asked)

@@ -29,7 +29,8 @@ inline constexpr int kRowsMinusOne = 0x84;
 
 // CRT controller registers the programs touch.
 namespace crtc {
-inline constexpr int kCursorStart = 0x0A;  // bit 5 set: cursor off
+inline constexpr int kCursorStart = 0x0A;  // bit 5 set: cursor off; bits 0-4 first scan line
+inline constexpr int kCursorEnd = 0x0B;    // bits 0-4: last scan line
 inline constexpr int kCursorHigh = 0x0E;
 inline constexpr int kCursorLow = 0x0F;
 }  // namespace crtc
@@ -61,7 +62,11 @@ struct Adapter {
   std::atomic<std::uint32_t> keyTail;
   KeySlot keys[kKeyBufferKeys + 1];
 
-  // Speaker: a request the console plays (the terminal bell).
+  // Speaker: a request the console plays (a square wave, or the terminal
+  // bell): the tone's frequency in millihertz and length in milliseconds are
+  // set before toneCount is bumped.
+  std::atomic<std::uint32_t> toneMilliHertz;
+  std::atomic<std::uint32_t> toneMs;
   std::atomic<std::uint32_t> toneCount;
 
   // Virtual clock of the headless console: milliseconds since midnight.

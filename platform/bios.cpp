@@ -40,6 +40,12 @@ void SetTextGeometry(int rows) {
   SetBiosByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
   SetBiosByte(bda::kCursorColumn, 0);
   SetBiosByte(bda::kCursorRow, 0);
+  // The cursor's shape as the BIOS sets it, two scan lines near the foot of
+  // the cell (8 x 16: lines 13-14; 8 x 8: lines 6-7).
+  Adapter& a = TheAdapter();
+  std::uint8_t& start = a.crtcRegisters[crtc::kCursorStart];
+  start = static_cast<std::uint8_t>((start & 0x20) | (rows == 25 ? 13 : 6));
+  a.crtcRegisters[crtc::kCursorEnd] = rows == 25 ? 14 : 7;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ class Console {
   virtual ~Console() = default;
 
   // The program found the keyboard buffer empty twice with nothing between:
-  // it waits for a key. Returns when a key may be there (at most a frame
-  // later), or false when no key will ever come (the scripted keys ran out).
+  // it waits for a key. Returns when a key may be there (or a signal came),
+  // or false when no key will ever come (the scripted keys ran out).
   virtual bool AwaitKey() = 0;
   // Lets `ms` milliseconds pass; with endOnKey it returns as soon as a key is
   // in the buffer.

@@ -11,6 +11,10 @@ namespace skw {
 
 void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, double timeoutMs) {
   if (timeoutMs <= 0) return;
+  if (std::isinf(timeoutMs)) {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT, expected, nullptr, nullptr, 0);
+    return;
+  }
   timespec timeout{};
   timeout.tv_sec = static_cast<time_t>(timeoutMs / 1000);
   timeout.tv_nsec = static_cast<long>(std::fmod(timeoutMs, 1000.0) * 1e6);

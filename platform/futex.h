@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace skw {
 
-// Sleeps while `word` holds `expected`, at most `timeoutMs`; spurious wake-ups
-// are allowed, so callers re-check their condition.
+// No limit to a wait: until the word changes (or a signal comes).
+inline constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// Sleeps while `word` holds `expected`, at most `timeoutMs` (kForever: no
+// limit); spurious wake-ups and signals end it, so callers re-check their
+// condition.
 void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, double timeoutMs);
 void FutexWakeAll(std::atomic<std::uint32_t>& word);
 

@@ -164,6 +164,10 @@ void TextScreen::ClearScreen() {
 
 void TextScreen::SetTextSize(int columns, int rows) {
   if (columns != 80 || (rows != 25 && rows != 50)) Fail(DosError::IllegalFunctionCall);
+  // The size the adapter shows, not the one last set here: a child program
+  // on the same adapter (the viewer) may have changed it and been ended
+  // before it changed it back.
+  rows_ = bios::TextRows();
   if (rows == rows_) return;
   bios::SetTextRows(rows);
   rows_ = rows;

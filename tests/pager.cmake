@@ -7,4 +7,4 @@ target_link_libraries(pager_e2e_tests PRIVATE GTest::gtest_main)
 target_compile_definitions(pager_e2e_tests PRIVATE SKW3_PATH="$<TARGET_FILE:SKW3>"
                                                    SKWTYPE_PATH="$<TARGET_FILE:SKWTYPE>")
 add_dependencies(pager_e2e_tests SKW3 SKWTYPE)
-gtest_discover_tests(pager_e2e_tests)
+gtest_discover_tests(pager_e2e_tests PROPERTIES LABELS e2e)

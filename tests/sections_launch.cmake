@@ -14,5 +14,5 @@ foreach(name artwork forms)
     SKWTYPE_PATH="$<TARGET_FILE:SKWTYPE>"
     SKWVIEWREC_PATH="$<TARGET_FILE:SKWVIEWREC>")
   add_dependencies(${name}_e2e_tests SKW3 SKWTYPE SKWVIEWREC)
-  gtest_discover_tests(${name}_e2e_tests)
+  gtest_discover_tests(${name}_e2e_tests PROPERTIES LABELS e2e)
 endforeach()

@@ -139,6 +139,19 @@ TEST_F(TextScreenTest, SetTextSizeDoesNothingWhenUnchanged) {
   EXPECT_EQ(screen.Rows(), 25);
 }
 
+// A viewer on the same adapter switched to 50 rows and was ended before it
+// switched back: the size comes back from what the adapter shows.
+TEST_F(TextScreenTest, SetTextSizeGoesByWhatTheAdapterShows) {
+  bios::SetTextRows(50);
+  screen.SetTextSize(80, 25);
+  EXPECT_EQ(bios::TextRows(), 25);
+  EXPECT_EQ(screen.Rows(), 25);
+  screen.SetTextSize(80, 50);
+  bios::SetTextRows(25);
+  screen.SetTextSize(80, 50);
+  EXPECT_EQ(bios::TextRows(), 50);
+}
+
 TEST_F(TextScreenTest, VideoModeClearsAndReloadsTheDefaultColours) {
   TheAdapter().dac[7 * 3] = 0;
   screen.SetVideoMode(2);

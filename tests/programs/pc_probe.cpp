@@ -4,6 +4,7 @@
 //   parent  runs "PROBE child" through RunCommand, then shows the last key
 //   child   writes on the shared screen, waits for one key, shows it, ends
 //   glyphs  shows all 256 characters and 16 x 8 colours, waits for Enter
+//   tone    sounds 1000 Hz for one tick, then waits for a key
 //   fail    loads a screen image that does not exist
 //   overflow shows a line, waits for a key, then overflows its stack
 //   meddler runs "PROBE meddle", which leaves the terminal in the shell's
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
     screen.PrintText("child got " + Codes(key));
   } else if (mode == "glyphs") {
     ShowGlyphs(screen);
+  } else if (mode == "tone") {
+    screen.PrintText("tone");
+    skw::PlayTone(1000, 1);
+    NextKey(screen);
   } else if (mode == "fail") {
     screen.SetCursor(5, 1);
     skw::LoadScreenImage("MISSING.SCN");

@@ -1,0 +1,33 @@
+// SDL2, loaded only when a window is asked for: linked in, Debian's SDL2 and
+// the sound and display libraries it needs would be loaded by every run of
+// the programs, terminal and headless ones too (twice their memory).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace skw {
+
+// The functions the window console calls, by their SDL names.
+#define SKW_SDL_FUNCTIONS(X)                                                                       \
+  X(SDL_SetHint) X(SDL_Init) X(SDL_InitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)        \
+  X(SDL_RegisterEvents) X(SDL_PushEvent) X(SDL_WaitEvent) X(SDL_WaitEventTimeout) X(SDL_PollEvent) \
+  X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowFlags) X(SDL_SetWindowFullscreen)        \
+  X(SDL_SetWindowMinimumSize) X(SDL_CreateRenderer) X(SDL_DestroyRenderer)                         \
+  X(SDL_GetRendererOutputSize) X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy)      \
+  X(SDL_SetRenderTarget) X(SDL_RenderPresent) X(SDL_CreateTexture) X(SDL_DestroyTexture)           \
+  X(SDL_UpdateTexture) X(SDL_SetTextureScaleMode) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice)   \
+  X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_GetQueuedAudioSize)
+
+struct SdlLibrary {
+#define SKW_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+  SKW_SDL_FUNCTIONS(SKW_SDL_MEMBER)
+#undef SKW_SDL_MEMBER
+};
+
+// Loads the library once; nullptr with `error` set when it or one of its
+// functions cannot be found.
+const SdlLibrary* LoadSdl(std::string& error);
+
+}  // namespace skw

@@ -1,0 +1,38 @@
+// What a frame takes from the adapter: the character, the colours without
+// the blink bit, blanks for 0 and 255, and blinking characters only in the
+// blink's bright phase.
+#include "console/screen_frame.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/bios.h"
+
+namespace skw {
+namespace {
+
+TEST(ScreenFrame, CellsFromVideoMemory) {
+  CreateAdapter();
+  bios::SetMode(bios::kColourText);
+  Adapter& a = TheAdapter();
+  const struct {
+    std::uint8_t code, attribute;
+    bool blinkOn;
+    FrameCell cell;
+  } cases[] = {
+      {'A', 0x1E, true, {'A', 0x1E}},  {'A', 0x1E, false, {'A', 0x1E}}, {'A', 0x9E, true, {'A', 0x1E}},
+      {'A', 0x9E, false, {' ', 0x1E}}, {'A', 0xF0, true, {'A', 0x70}},  {0, 0x07, true, {' ', 0x07}},
+      {255, 0x4F, true, {' ', 0x4F}},  {0xDB, 0x0C, true, {0xDB, 0x0C}},
+  };
+  for (const auto& c : cases) {
+    a.video[0] = c.code;
+    a.video[1] = c.attribute;
+    ScreenFrame frame;
+    CaptureFrame(a, c.blinkOn, frame);
+    EXPECT_EQ(frame.cells[0], c.cell) << int(c.code) << " " << int(c.attribute) << " " << c.blinkOn;
+    EXPECT_EQ(frame.hasBlink, (c.attribute & 0x80) != 0);
+    EXPECT_EQ(frame.Background(frame.cells[0]), TextColour(a, (c.attribute >> 4) & 7));
+  }
+}
+
+}  // namespace
+}  // namespace skw

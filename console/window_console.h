@@ -1,0 +1,36 @@
+// The window console: the adapter drawn by render/ in a window of its own, as
+// a VGA monitor shows text mode (720 x 400 at 4:3), its keys read from the
+// window, tones played as square waves on the sound device. Built on SDL2.
+//
+// SKW_WINDOW=720x400 shows the VGA's dots as square pixels instead, at scale
+// 1 in a window of that size (whole-number scales in a larger one).
+// SKW_SCREEN names a file for the last screen, as on the headless console.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "console/terminal_client.h"
+
+namespace skw {
+
+class WindowConsole final : public TerminalClient {
+ public:
+  // Opens the window. Returns nullptr with a message on stderr when there
+  // is no display to open it on.
+  static std::unique_ptr<WindowConsole> Make();
+  ~WindowConsole() override;
+
+  void Finish(int status) override;
+
+ private:
+  WindowConsole() = default;
+  void Stop();
+
+  struct Window;
+  std::unique_ptr<Window> window_;
+  std::thread thread_, bridge_;
+};
+
+}  // namespace skw

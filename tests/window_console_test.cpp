@@ -1,0 +1,323 @@
+// The window console on a real X server (Xvfb): its pixels against skwshot's
+// picture of the same screen, the 4:3 picture, keys typed with xdotool,
+// closing the window, the square wave of a tone, and no display at all.
+// gtest before Xlib, whose macros (None, Bool) would clash with it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run.h"
+#include "tests/support/screen_file.h"
+#include "tests/support/xvfb.h"
+
+namespace skw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Pixels = std::vector<std::uint32_t>;
+
+struct Image {
+  int width = 0, height = 0;
+  Pixels pixels;  // 0x00RRGGBB
+};
+
+// One X server for the whole suite.
+class WindowConsoleTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new Xvfb;
+    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    display_ = server_->display();
+    x_ = XOpenDisplay(display_.c_str());
+    ASSERT_NE(x_, nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (x_) XCloseDisplay(x_);
+    delete server_;
+  }
+
+  void OnWindowConsole(std::map<std::string, std::string>& env) {
+    env["SKW_CONSOLE"] = "window";
+    env["TMPDIR"] = dir_.path();
+    // Under the sanitizers: the display's libraries (D-Bus, X, Mesa, some
+    // unloaded before the exit) keep allocations to the end, which the leak
+    // checker cannot tell from ours; the same code is leak-checked headless.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
+  }
+
+  // Runs a program on the window console in the background.
+  std::future<RunResult> Start(const std::string& program, const std::vector<std::string>& args,
+                               std::map<std::string, std::string> env) {
+    OnWindowConsole(env);
+    env["DISPLAY"] = display_;
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    return std::async(std::launch::async, [=, this] { return RunProgram(program, args, env, dir_.path()); });
+  }
+
+  std::string Shell(const std::string& command) { return server_->Client(command); }
+  Window AwaitWindow() { return server_->AwaitWindow(); }
+  void Keys(const std::string& keys) { Shell("xdotool key --delay 100 " + keys); }
+
+  static Image Grab(Window w) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_, w, &attributes);
+    Image image{attributes.width, attributes.height, {}};
+    XImage* x = XGetImage(x_, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!x) return {};
+    for (int y = 0; y < image.height; ++y)
+      for (int c = 0; c < image.width; ++c) image.pixels.push_back(XGetPixel(x, c, y) & 0xFFFFFF);
+    XDestroyImage(x);
+    return image;
+  }
+  // The window's picture once it has settled on what `done` wants.
+  template <typename Done>
+  Image GrabWhen(Window w, Done done) {
+    Image image;
+    for (int i = 0; i < 200 && !done(image = Grab(w)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return image;
+  }
+
+  static Image ReadPng(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr);
+    Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+    for (std::size_t i = 0; i < rgb.size(); i += 3) image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    return image;
+  }
+
+  // skwshot's picture of the screen PROBE shows on the headless console
+  // when it waits for its first key.
+  Image HeadlessPicture(const std::vector<std::string>& args) {
+    const std::string screen = dir_.File("headless.scn"), png = dir_.File("headless.png");
+    RunProgram(PROBE_PATH, args, {{"SKW_CONSOLE", "headless"}, {"SKW_KEYS", ""}, {"SKW_SCREEN", screen}}, dir_.path());
+    RunProgram(SKWSHOT_PATH, {screen, png}, {}, dir_.path());
+    return ReadPng(png);
+  }
+
+  // Each colour's share of the picture, each pixel counted as the nearest
+  // of `palette` (the 4:3 filter blends the edges between dots).
+  static std::map<std::uint32_t, double> Shares(const Image& image, const std::vector<std::uint32_t>& palette) {
+    std::map<std::uint32_t, double> shares;
+    auto distance = [](std::uint32_t a, std::uint32_t b) {
+      int d = 0;
+      for (int shift : {0, 8, 16}) d += std::abs(int(a >> shift & 255) - int(b >> shift & 255));
+      return d;
+    };
+    for (std::uint32_t p : image.pixels) {
+      std::uint32_t best = palette[0];
+      for (std::uint32_t c : palette)
+        if (distance(p, c) < distance(p, best)) best = c;
+      shares[best] += 1.0 / image.pixels.size();
+    }
+    return shares;
+  }
+
+  static bool Gone(std::future<RunResult>& run) {
+    return run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  }
+
+  TempDir dir_;
+  static inline Xvfb* server_ = nullptr;
+  static inline std::string display_;
+  static inline Display* x_ = nullptr;
+};
+
+// At square pixels and scale 1 the window is, dot for dot, skwshot's
+// picture of the same screen: every glyph, every colour; and a child
+// program's drawing, which reaches the parent's window through the adapter.
+TEST_F(WindowConsoleTest, SquarePixelsAreSkwshotsPicture) {
+  // The parent finds its child in the current directory.
+  fs::copy_file(PROBE_PATH, dir_.File("PROBE"));
+  for (const char* mode : {"glyphs", "parent"}) {
+    SCOPED_TRACE(mode);
+    const Image expected = HeadlessPicture({mode});
+    ASSERT_EQ(expected.width, 720);
+    auto run = Start(PROBE_PATH, {mode}, {{"SKW_WINDOW", "720x400"}});
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    const Image shown = GrabWhen(w, [&](const Image& i) { return i.pixels == expected.pixels; });
+    EXPECT_EQ(shown.width, 720);
+    EXPECT_EQ(shown.height, 400);
+    EXPECT_TRUE(shown.pixels == expected.pixels) << "the window differs from skwshot's picture";
+    // The child's key, then the parent's.
+    Keys("Return Return");
+    ASSERT_TRUE(Gone(run));
+  }
+}
+
+// At its default the window shows the 4:3 picture, in the same colours in
+// the same shares as the VGA's dots.
+TEST_F(WindowConsoleTest, DefaultIsFourByThreeInTheSameColours) {
+  const Image expected = HeadlessPicture({"glyphs"});
+  std::vector<std::uint32_t> palette;
+  for (std::uint32_t p : expected.pixels)
+    if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p);
+  const auto want = Shares(expected, palette);
+  auto run = Start(PROBE_PATH, {"glyphs"}, {});
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
+  const Image shown = GrabWhen(w, [&](const Image& i) {
+    if (i.pixels.empty()) return false;
+    const auto got = Shares(i, palette);
+    for (const auto& [colour, share] : want)
+      if (std::abs((got.count(colour) ? got.at(colour) : 0) - share) > 0.01) return false;
+    return true;
+  });
+  EXPECT_EQ(shown.width * 3, shown.height * 4) << shown.width << " x " << shown.height;
+  EXPECT_GT(shown.width, 720);
+  const auto got = Shares(shown, palette);
+  for (const auto& [colour, share] : want)
+    EXPECT_NEAR(got.count(colour) ? got.at(colour) : 0, share, 0.01) << std::hex << colour;
+  Keys("Return");
+  ASSERT_TRUE(Gone(run));
+}
+
+// Keys typed into the window reach the program as the terminal's KeyCodes,
+// a non-ASCII character as its code page 437 code.
+TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
+  const std::string screen = dir_.File("keys.scn");
+  auto run = Start(PROBE_PATH, {"keys"}, {{"SKW_SCREEN", screen}});
+  ASSERT_NE(AwaitWindow(), 0u);
+  const struct { const char* key; const char* code; } keys[] = {
+      {"Up", "0 72"},     {"Down", "0 80"},  {"Left", "0 75"},    {"Right", "0 77"},  {"Home", "0 71"},
+      {"End", "0 79"},    {"Prior", "0 73"}, {"Next", "0 81"},    {"Insert", "0 82"}, {"Delete", "0 83"},
+      {"F1", "0 59"},     {"F10", "0 68"},   {"F11", "0 133"},    {"F12", "0 134"},   {"Escape", "27"},
+      {"BackSpace", "8"}, {"Tab", "9"},      {"a", "97"},         {"shift+z", "90"},  {"less", "60"},
+      {"eacute", "130"},  {"udiaeresis", "129"}, {"Return", "13"},
+  };
+  std::string all, want;
+  for (const auto& k : keys) {
+    all += std::string(k.key) + " ";
+    want += "key " + std::string(k.code) + " \n";
+  }
+  Keys(all);
+  ASSERT_TRUE(Gone(run));
+  EXPECT_EQ(run.get().exitStatus, 0);
+  const ScreenFile shown(screen);
+  ASSERT_TRUE(shown.ok());
+  std::string got;
+  for (int row = 1; row <= shown.rows(); ++row) {
+    std::string text = shown.Text(row);
+    if (!text.starts_with("key ")) continue;
+    text.erase(text.find_last_not_of(' ') + 1);
+    got += text + " \n";
+  }
+  EXPECT_EQ(got, want);
+}
+
+// Closing the window ends the program as a hang-up does, Ctrl-C as an
+// interrupt does: the working directory goes with it either way.
+TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
+  auto workDirs = [&] {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) n += entry.path().filename().string().starts_with("skw3-");
+    return n;
+  };
+  const struct { const char* how; int signal; } ends[] = {{"close", SIGHUP}, {"ctrl+c", SIGINT}};
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.how);
+    auto run = Start(SKW3_PATH, {}, {});
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(workDirs(), 1);
+    if (end.signal == SIGHUP) {
+      // What a window manager sends for the close button.
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = w;
+      close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+      close.xclient.data.l[1] = CurrentTime;
+      XSendEvent(x_, w, False, NoEventMask, &close);
+      XFlush(x_);
+    } else {
+      Keys(end.how);
+    }
+    ASSERT_TRUE(Gone(run));
+    const RunResult result = run.get();
+    EXPECT_EQ(result.signal, end.signal) << result.output;
+    EXPECT_EQ(workDirs(), 0);
+  }
+}
+
+// A tone of 1000 Hz for one tick is about 55 ms of a 1000 Hz square wave on
+// the sound device (SDL's disk driver writes what it plays to a file).
+TEST_F(WindowConsoleTest, ToneIsASquareWave) {
+  const std::string sound = dir_.File("sound.raw");
+  auto run = Start(PROBE_PATH, {"tone"},
+                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}, {"SDL_DISKAUDIODELAY", "0"}});
+  ASSERT_NE(AwaitWindow(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Keys("Return");
+  ASSERT_TRUE(Gone(run));
+  const std::string bytes = ReadFile(sound);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  // The sounding part: from the first sample that is not silence to the last.
+  const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; });
+  ASSERT_NE(first, samples.end()) << "no sound";
+  const std::vector<std::int16_t> tone(first, last.base());
+  constexpr double kRate = 48000;
+  EXPECT_NEAR(tone.size() / kRate * 1000, 1000 / 18.2, 2) << "ms";
+  int crossings = 0;
+  for (std::size_t i = 1; i < tone.size(); ++i) crossings += (tone[i - 1] < 0) != (tone[i] < 0);
+  EXPECT_NEAR(crossings / 2.0 / (tone.size() / kRate), 1000, 30) << "Hz";
+  for (std::int16_t s : tone) ASSERT_EQ(std::abs(s), std::abs(tone[0])) << "not a square wave";
+}
+
+// With no sound device a tone is silence: no error, nothing said.
+TEST_F(WindowConsoleTest, NoSoundDeviceIsSilence) {
+  auto run = Start(PROBE_PATH, {"tone"}, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "skw-no-such-card"}});
+  ASSERT_NE(AwaitWindow(), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Keys("Return");
+  ASSERT_TRUE(Gone(run));
+  const RunResult result = run.get();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.output, "");
+}
+
+// With no display the program says so in one line and leaves nothing.
+TEST_F(WindowConsoleTest, NoDisplayIsOneClearLine) {
+  std::map<std::string, std::string> none{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  OnWindowConsole(none);
+  const RunResult result = RunProgram(SKW3_PATH, {}, none, dir_.path());
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("display"), std::string::npos) << result.output;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+  // A display that cannot be reached says so too.
+  std::map<std::string, std::string> unreachableDisplay{{"DISPLAY", ":4093"}};
+  OnWindowConsole(unreachableDisplay);
+  const RunResult unreachable = RunProgram(SKW3_PATH, {}, unreachableDisplay, dir_.path());
+  EXPECT_EQ(unreachable.exitStatus, 1);
+  EXPECT_EQ(std::count(unreachable.output.begin(), unreachable.output.end(), '\n'), 1) << unreachable.output;
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+}  // namespace
+}  // namespace skw::test

@@ -1,0 +1,86 @@
+// skwshot: pictures of the magazine's screens, drawn as the window console
+// draws them.
+//
+//   skwshot [--aspect | --html] SCREEN OUT
+//   skwshot [--aspect | --html] [--whole] --section ARCHIVE NAME A|B OUT
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console_choice.h"
+#include "platform/adapter.h"
+#include "platform/pc.h"
+#include "tools/skwshot/picture.h"
+#include "tools/skwshot/screens.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: skwshot [--aspect | --html] SCREEN OUT\n"
+    "       skwshot [--aspect | --html] [--whole] --section ARCHIVE NAME A|B OUT\n"
+    "  SCREEN   a screen file as SKW_SCREEN writes it\n"
+    "  --section  a section of an ANSI archive as the viewer shows it at its prompt\n"
+    "             (A: 80 x 25, B: 80 x 50)\n"
+    "  --whole  the whole piece unscrolled, as tall as its rows\n"
+    "  --aspect the 4:3 picture of a VGA monitor (960 x 720) instead of 720 x 400\n"
+    "  --html   a self-contained HTML page of the screen's text instead of a PNG\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "skwshot: %s\n", message.c_str());
+  return 1;
+}
+
+// The interpreter runs on the emulated PC: a headless console that types no
+// key and writes no screen file.
+void StartQuietPc(char* program) {
+  setenv("SKW_CONSOLE", "headless", 1);
+  setenv("SKW_KEYS", "", 1);
+  unsetenv("SKW_SCREEN");
+  unsetenv("SKW_SOUND_LOG");
+  unsetenv("SKW_ADAPTER_FD");
+  skw::PcSetup setup;
+  setup.programName = "skwshot";
+  char* argv[] = {program, nullptr};
+  skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool aspect = false, html = false, whole = false, section = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--aspect") aspect = true;
+    else if (arg == "--html") html = true;
+    else if (arg == "--whole") whole = true;
+    else if (arg == "--section") section = true;
+    else if (arg == "--help") return std::fputs(kUsage, stdout), 0;
+    else if (arg.starts_with("--")) return Fail("unknown option " + arg + "\n" + kUsage);
+    else args.push_back(arg);
+  }
+  if ((aspect && html) || (whole && !section) || args.size() != (section ? 4u : 2u) ||
+      (section && args[2] != "A" && args[2] != "B"))
+    return std::fputs(kUsage, stderr), 1;
+
+  std::string error;
+  skw::render::TextScreen screen;
+  if (whole) {
+    StartQuietPc(argv[0]);
+    if (!skw::shot::DrawWholeSection(args[0], args[1], screen, error)) return Fail(error);
+  } else {
+    if (skw::CreateAdapter() < 0) return Fail("cannot make the display's memory");
+    const bool loaded = section ? skw::shot::ShowSectionAtPrompt(args[0], args[1], args[2][0], error)
+                                : skw::shot::LoadScreenFile(args[0], error);
+    if (!loaded) return Fail(error);
+    screen = skw::render::ScreenOf(skw::TheAdapter());
+  }
+
+  const std::string& out = args.back();
+  const bool written =
+      html ? skw::shot::WriteWhole(skw::shot::HtmlPage(screen, "Skarnweave"), out, error)
+           : skw::shot::WritePng(aspect ? skw::shot::ToAspect(skw::shot::Draw(screen)) : skw::shot::Draw(screen), out,
+                                 error);
+  return written ? 0 : Fail(error);
+}

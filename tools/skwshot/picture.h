@@ -1,0 +1,35 @@
+// A screen as a picture: RGB pixels, scaled to the 4:3 of a VGA monitor when
+// asked, written as PNG or as an HTML page of the same cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/text_renderer.h"
+
+namespace skw::shot {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<render::Pixel> pixels;  // width x height, 0x00RRGGBB
+};
+
+// The screen drawn at scale 1: 720 x rows x line height, square pixels.
+Picture Draw(const render::TextScreen& screen);
+
+// As a 4:3 monitor shows 720 x 400: 720 -> 960 wide, every scan line 1.8 high
+// (scaled alike for a taller picture). Each output pixel is the area-weighted
+// mean of the source pixels it covers, so lines stay even and edges clean.
+Picture ToAspect(const Picture& square);
+
+// Writes the file whole or not at all (a temporary beside it, renamed at the
+// end). False with `error` set on failure.
+bool WritePng(const Picture& picture, const std::string& path, std::string& error);
+
+// A self-contained page: the cells as text (code page 437 as Unicode) in
+// runs of inline colours, on the VGA's 9 x 16 grid where the browser allows.
+std::string HtmlPage(const render::TextScreen& screen, const std::string& title);
+bool WriteWhole(const std::string& bytes, const std::string& path, std::string& error);
+
+}  // namespace skw::shot

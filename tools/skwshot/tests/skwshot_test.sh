@@ -1,0 +1,57 @@
+#!/bin/bash
+# skwshot end to end: pictures byte-exact against checksums of PNGs a person
+# looked at, and every bad input refused in one line, exit 1, nothing left.
+set -u
+shot=$1
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# The main menu's screen (box lines joined by the ninth dot) at scale 1 and
+# at 4:3; the 46 rows of a tall piece whole.
+while read -r sum args; do
+  out=$dir/out.png
+  rm -f "$out"
+  # shellcheck disable=SC2086
+  "$shot" $args "$out" || { fail "skwshot $args exited $?"; continue; }
+  got=$(sha256sum "$out" | cut -d' ' -f1)
+  [ "$got" = "$sum" ] || fail "skwshot $args: checksum $got"
+done <<EOT
+9bb109b3d0709c20774f070e54c329ffc9143dd3570dc4b26b54f79403cdef33 $here/menu.scn
+8046ba2df2fcea57ff73c8e3ed3d1addf7f59a6eb1e71958c62f51aaea5367a2 --aspect $here/menu.scn
+23106081c4ab349c826e8ee0214fa66b684727aeb2b2093ca1cb306aab03c5de --whole --section $here/tall.dat TALL A
+EOT
+
+# The HTML page holds the screen's text as Unicode.
+"$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
+grep -q 'Select A Menu Interface' "$dir/menu.html" || fail "--html: the menu's title is missing"
+grep -q '║║║║' "$dir/menu.html" || fail "--html: code page 437 lines are not Unicode"
+
+# Bad input: one line on stderr, exit 1, no picture and no temporary left.
+head -c 100 "$here/menu.scn" > "$dir/short.scn"
+echo "not a screen" > "$dir/text.scn"
+{ cat "$here/menu.scn"; echo extra; } > "$dir/long.scn"
+touch "$dir/file"
+mkdir "$dir/out"
+while IFS='|' read -r what args; do
+  # shellcheck disable=SC2086
+  "$shot" $args 2> "$dir/err"
+  status=$?
+  [ $status = 1 ] || fail "$what: exit $status"
+  [ "$(wc -l < "$dir/err")" = 1 ] || fail "$what: stderr is not one line: $(cat "$dir/err")"
+  [ -z "$(ls -A "$dir/out")" ] || fail "$what: left $(ls -A "$dir/out")"
+done <<EOT
+a short screen file|$dir/short.scn $dir/out/x.png
+a text file|$dir/text.scn $dir/out/x.png
+a screen file too long|$dir/long.scn $dir/out/x.png
+a missing screen file|$dir/none.scn $dir/out/x.png
+a missing section|--section $here/tall.dat NOPE A $dir/out/x.png
+a missing section whole|--whole --section $here/tall.dat NOPE A $dir/out/x.png
+a missing archive|--section $dir/none.dat TALL A $dir/out/x.png
+an unwritable output|$here/menu.scn $dir/file/x.png
+EOT
+
+[ $failed = 0 ] && echo "skwshot: all cases passed"
+exit $failed
