@@ -35,20 +35,22 @@ constexpr std::size_t kProgramQueue = 16384;
 constexpr auto kDeadPage = std::chrono::seconds(60);
 constexpr auto kHandshakeTime = std::chrono::seconds(30);
 
+using websocket::close_code;
 struct ReasonText {
   EndReason reason;
   const char* toPage;  // after "end ", or null: nothing can reach the page
+  close_code goodbye;  // the close the server sends after its word
   const char* log;
 };
 constexpr ReasonText kReasons[] = {
-    {EndReason::PageClosed, nullptr, "ended: page closed"},
-    {EndReason::ProgramEnded, "ended", "ended: the magazine ended"},
-    {EndReason::Idle, "idle", "ended: idle"},
-    {EndReason::Refused, nullptr, "ended: refused a message"},
-    {EndReason::ServerStopping, "stopping", "ended: server stopping"},
-    {EndReason::Full, "full", "refused: the magazine is full"},
-    {EndReason::AddressBusy, "busy", "refused: too many sessions from this address"},
-    {EndReason::NoProgram, "failed", "refused: the program could not be started"},
+    {EndReason::PageClosed, nullptr, close_code::none, "ended: page closed"},
+    {EndReason::ProgramEnded, "ended", close_code::normal, "ended: the magazine ended"},
+    {EndReason::Idle, "idle", close_code::going_away, "ended: idle"},
+    {EndReason::Refused, nullptr, close_code::none, "ended: refused a message"},
+    {EndReason::ServerStopping, "stopping", close_code::going_away, "ended: server stopping"},
+    {EndReason::Full, "full", close_code::try_again_later, "refused: the magazine is full"},
+    {EndReason::AddressBusy, "busy", close_code::try_again_later, "refused: too many sessions from this address"},
+    {EndReason::NoProgram, "failed", close_code::internal_error, "refused: the program could not be started"},
 };
 
 const ReasonText& TextOf(EndReason reason) {
@@ -249,14 +251,9 @@ void ReaderSession::Flush() {
   if (writingPage_ || closeSent_) return;
   if (toPage_.empty()) {
     // Everything said: the goodbye, when the server ends the session.
-    if (ending_ && reason_ != EndReason::PageClosed && reason_ != EndReason::Refused) {
+    if (ending_ && TextOf(reason_).goodbye != close_code::none) {
       closeSent_ = true;
-      const auto code = reason_ == EndReason::ProgramEnded   ? websocket::close_code::normal
-                        : reason_ == EndReason::NoProgram    ? websocket::close_code::internal_error
-                        : reason_ == EndReason::Idle         ? websocket::close_code::going_away
-                        : reason_ == EndReason::ServerStopping ? websocket::close_code::going_away
-                                                             : websocket::close_code::try_again_later;
-      ws_.async_close(code, [self = shared_from_this()](beast::error_code) {});
+      ws_.async_close(TextOf(reason_).goodbye, [self = shared_from_this()](beast::error_code) {});
     }
     return;
   }
