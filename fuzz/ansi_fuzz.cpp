@@ -44,12 +44,12 @@ void CheckState(const AnsiState& a, const TextScreen& screen, int rows) {
              "saved cursor at row %d, column %d", a.savedRow, a.savedColumn);
   FUZZ_CHECK(a.videoOffset == (a.row - 1) * 160 + (a.column - 1) * 2, "offset %d for row %d, column %d",
              a.videoOffset, a.row, a.column);
-  FUZZ_CHECK(a.escState >= 0 && a.escState <= 2 && a.musicState >= 0 && a.musicState <= 2 &&
-                 (a.musicState == 0 || a.escState == 2),
-             "parser state %d / %d", a.escState, a.musicState);
-  FUZZ_CHECK(a.paramCount >= 0 && a.paramCount <= 10, "%d parameters", a.paramCount);
-  FUZZ_CHECK(a.accumulator >= 0 && a.accumulator < 2000, "number %d", a.accumulator);
-  FUZZ_CHECK(a.musicLength >= 0 && a.musicLength <= kMusicTextBytes, "music of %d bytes", a.musicLength);
+  FUZZ_CHECK(a.parser.EscState() >= 0 && a.parser.EscState() <= 2 && a.parser.MusicState() >= 0 && a.parser.MusicState() <= 2 &&
+                 (a.parser.MusicState() == 0 || a.parser.EscState() == 2),
+             "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
+  FUZZ_CHECK(a.parser.paramCount >= 0 && a.parser.paramCount <= 10, "%d parameters", a.parser.paramCount);
+  FUZZ_CHECK(a.parser.accumulator >= 0 && a.parser.accumulator < 2000, "number %d", a.parser.accumulator);
+  FUZZ_CHECK(a.parser.musicLength >= 0 && a.parser.musicLength <= kMusicTextBytes, "music of %d bytes", a.parser.musicLength);
   FUZZ_CHECK(bios::CursorCell() >= 0 && bios::CursorCell() < rows * 80, "hardware cursor at cell %d",
              bios::CursorCell());
   // The cursor-position report prints through the ordinary text output.
@@ -78,10 +78,10 @@ void Print(AnsiState& a, TextScreen& screen, int rows, std::string_view text, Cu
 void CheckBackToText(AnsiState& a, TextScreen& screen, int rows) {
   // An open music string ends only at shift-out or ESC; a form feed there is
   // part of the string, so an ESC goes first.
-  AnsiPrint(a, a.musicState == 2 ? "\x1B\x0C" : "\x0C");
+  AnsiPrint(a, a.parser.MusicState() == 2 ? "\x1B\x0C" : "\x0C");
   AnsiPrint(a, "AB");
   CheckState(a, screen, rows);
-  FUZZ_CHECK(a.escState == 0 && a.musicState == 0, "parser state %d / %d", a.escState, a.musicState);
+  FUZZ_CHECK(a.parser.EscState() == 0 && a.parser.MusicState() == 0, "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
   const std::uint8_t* video = TheAdapter().video;
   FUZZ_CHECK(video[0] == 'A' && video[1] == 7 && video[2] == 'B' && video[3] == 7,
              "the top-left corner shows %02x %02x %02x %02x", video[0], video[1], video[2], video[3]);

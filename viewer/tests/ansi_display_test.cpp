@@ -188,7 +188,7 @@ TEST_F(AnsiTest, EdgeCases) {
     for (const std::string& part : c.parts) AnsiPrint(ansi, part);
     ExpectCursor(c.row, c.column);
     EXPECT_EQ(ansi.attribute, c.attribute);
-    EXPECT_EQ(ansi.escState, 0);
+    EXPECT_EQ(ansi.parser.EscState(), 0);
     for (const Cells& cells : c.cells) {
       EXPECT_EQ(Text(cells.row, cells.column, static_cast<int>(cells.text.size())), cells.text)
           << "at row " << cells.row << ", column " << cells.column;
@@ -222,7 +222,7 @@ TEST_F(AnsiTest, CursorReportIsPrintedAtTheTextCursorAndNotFedBack) {
   // The interpreter neither moved nor saw the report as input.
   ExpectCursor(5, 12);
   EXPECT_EQ(ansi.attribute, 0x04);
-  EXPECT_EQ(ansi.escState, 0);
+  EXPECT_EQ(ansi.parser.EscState(), 0);
 }
 
 TEST_F(AnsiTest, CursorReportKeepsTheLastTwoDigits) {
@@ -314,16 +314,16 @@ TEST_F(AnsiTest, HostileArtStaysInBoundsAndAnyCutGivesTheSameScreen) {
       ASSERT_LE(ansi.column, ansi.right);
       ASSERT_GE(ansi.row, ansi.top);
       ASSERT_LE(ansi.row, ansi.bottom);
-      ASSERT_LE(ansi.paramCount, 10);
-      ASSERT_LE(ansi.musicLength, kMusicTextBytes);
+      ASSERT_LE(ansi.parser.paramCount, 10);
+      ASSERT_LE(ansi.parser.musicLength, kMusicTextBytes);
       ASSERT_EQ(ansi.videoOffset, ((ansi.row - 1) * 80 + ansi.column - 1) * 2);
     }
     EXPECT_EQ(std::vector<std::uint8_t>(ansi.video, ansi.video + 4000), whole);
     EXPECT_EQ(ansi.row, wholeState.row);
     EXPECT_EQ(ansi.column, wholeState.column);
     EXPECT_EQ(ansi.attribute, wholeState.attribute);
-    EXPECT_EQ(ansi.escState, wholeState.escState);
-    EXPECT_EQ(ansi.musicState, wholeState.musicState);
+    EXPECT_EQ(ansi.parser.EscState(), wholeState.parser.EscState());
+    EXPECT_EQ(ansi.parser.MusicState(), wholeState.parser.MusicState());
     EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
   }
 }
@@ -378,7 +378,7 @@ TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
     EXPECT_EQ(ansi.attribute, wholeState.attribute);
     EXPECT_EQ(ansi.savedRow, wholeState.savedRow);
     EXPECT_EQ(ansi.savedColumn, wholeState.savedColumn);
-    EXPECT_EQ(ansi.escState, wholeState.escState);
+    EXPECT_EQ(ansi.parser.EscState(), wholeState.parser.EscState());
     EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
   }
 }
