@@ -76,27 +76,28 @@ void ScrollWindowUp(AnsiState& a, int lines) {
   MarkChanged(TheAdapter());
 }
 
-// The attribute after one rendition code. Colours change nothing on the
-// monochrome display, nor does any code without a rule.
+// The attribute after one rendition code: 7 swaps foreground and
+// background (bright and blink stay), every other code is the table's.
 std::uint8_t Rendered(const AnsiState& a, int code) {
   const unsigned attribute = a.attribute;
-  unsigned result = attribute;
-  if (code == 0) {
-    result = 7;
-  } else if (code == 1) {
-    result = attribute | 0x08;  // bright
-  } else if (code == 5) {
-    result = attribute | 0x80;  // blink
-  } else if (code == 7) {
-    // Foreground and background swap; bright and blink stay.
-    result = (attribute & 0x88) | (attribute & 0x07) << 4 | (attribute & 0x70) >> 4;
-  } else if (a.monochrome) {
-  } else if (code >= 30 && code <= 37) {
-    result = (attribute & 0xF8) | static_cast<unsigned>(a.colourMap[code - 30]);
-  } else if (code >= 40 && code <= 47) {
-    result = (attribute & 0x8F) | static_cast<unsigned>(a.colourMap[code - 40]) << 4;
+  if (code == 7) return static_cast<std::uint8_t>((attribute & 0x88) | (attribute & 0x07) << 4 | (attribute & 0x70) >> 4);
+  const AnsiRendition& rendition = a.renditions[std::min(code, kRenditionCodes)];
+  return static_cast<std::uint8_t>((attribute & rendition.keep) | rendition.set);
+}
+
+// 0 resets, 1 brightens, 5 blinks, 30 to 37 and 40 to 47 choose the
+// foreground and the background colour, except on the monochrome display;
+// every other code changes nothing.
+void BuildRenditions(AnsiState& a) {
+  for (AnsiRendition& rendition : a.renditions) rendition = {0xFF, 0};
+  a.renditions[0] = {0, 7};
+  a.renditions[1] = {0xFF, 0x08};
+  a.renditions[5] = {0xFF, 0x80};
+  if (a.monochrome) return;
+  for (int n = 0; n < 8; ++n) {
+    a.renditions[30 + n] = {0xF8, static_cast<std::uint8_t>(a.colourMap[n])};
+    a.renditions[40 + n] = {0x8F, static_cast<std::uint8_t>(a.colourMap[n] << 4)};
   }
-  return static_cast<std::uint8_t>(result);
 }
 
 // Applies the parser's actions to the cursor, the attribute and video
@@ -104,11 +105,11 @@ std::uint8_t Rendered(const AnsiState& a, int code) {
 // CRTC is loaded once, when the print is done. The viewer keeps the hardware
 // cursor hidden while it draws, so no one can see it lag behind meanwhile,
 // and the cursor after the print is the same.
-class VideoSink final : public AnsiSink {
+class VideoSink {
  public:
   explicit VideoSink(AnsiState& a) : a_(a) {}
 
-  void Apply(const AnsiAction& action) override {
+  [[gnu::always_inline]] void Apply(const AnsiAction& action) {
     AnsiState& a = a_;
     switch (action.kind) {
       case AnsiActionKind::Print: Print(action.text); break;
@@ -200,6 +201,7 @@ void InitAnsiDisplay(AnsiState& ansi, TextScreen& textOutput) {
     ansi.monochrome = 0;
   }
   ansi.video = VideoSegment(ansi.videoSegment);
+  BuildRenditions(ansi);
   ansi.crtcPort = BiosWord(bda::kCrtcPort);
   SetAnsiWindow(ansi);
 }

@@ -14,6 +14,13 @@ namespace skw {
 
 class TextScreen;
 
+// Rendition codes 0 to 47 may act; every higher one changes nothing.
+inline constexpr int kRenditionCodes = 48;
+// A rendition other than 7 (the swap): attribute := attribute AND keep OR set.
+struct AnsiRendition {
+  std::uint8_t keep, set;
+};
+
 struct AnsiState {
   // Cursor and window, 1-based and inclusive; the cursor never leaves the
   // window.
@@ -38,6 +45,9 @@ struct AnsiState {
   AnsiParser parser;
   // ANSI colour n (0 black, 1 red, ... 7 white) -> PC colour number.
   std::int16_t colourMap[8] = {};
+  // Built from the colour map and the display; the last entry stands for
+  // every code from kRenditionCodes on.
+  AnsiRendition renditions[kRenditionCodes + 1] = {};
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
