@@ -81,7 +81,7 @@ void ScrollWindowUp(AnsiState& a, int lines) {
 std::uint8_t Rendered(const AnsiState& a, int code) {
   const unsigned attribute = a.attribute;
   if (code == 7) return static_cast<std::uint8_t>((attribute & 0x88) | (attribute & 0x07) << 4 | (attribute & 0x70) >> 4);
-  const AnsiRendition& rendition = a.renditions[std::min(code, kRenditionCodes)];
+  const AnsiRendition& rendition = RenditionOf(a, code);
   return static_cast<std::uint8_t>((attribute & rendition.keep) | rendition.set);
 }
 
@@ -180,7 +180,12 @@ class VideoSink {
 
 void Feed(AnsiState& ansi, std::string_view text) {
   VideoSink sink(ansi);
-  ansi.parser.Feed(text, sink);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    if (ansi.fastPath && ansi.parser.state == AnsiParseState::Ground) p = AnsiFastPath(ansi, p, end);
+    if (p < end) p = ansi.parser.Step(p, end, sink);
+  }
   if (ansi.trackCursor != 0) LoadCrtcCursor(ansi);
   MarkChanged(TheAdapter());
 }

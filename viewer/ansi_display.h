@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "viewer/ansi_fast_path.h"
 #include "viewer/ansi_parser.h"
 
 namespace skw {
@@ -49,9 +50,20 @@ struct AnsiState {
   // every code from kRenditionCodes on.
   AnsiRendition renditions[kRenditionCodes + 1] = {};
 
+  // Whether prints take the shortcut beside the readable machine where they
+  // can; off, every byte goes through the machine. Either gives the same.
+  bool fastPath = kAnsiFastPathBuilt;
+  AnsiKnownSequences known;
+
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
 };
+
+// What a rendition code other than 7 (the swap) does: attribute :=
+// attribute AND keep OR set.
+inline const AnsiRendition& RenditionOf(const AnsiState& ansi, int code) {
+  return ansi.renditions[code < kRenditionCodes ? code : kRenditionCodes];
+}
 
 // Start-up: attribute 7, parser reset, ColourMap read, video segment and
 // monochrome flag from the video mode, CRTC port and window from the BIOS

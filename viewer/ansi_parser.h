@@ -128,6 +128,10 @@ struct AnsiParser {
   // Every byte of `input`, first to last; the actions go to `sink`.
   template <AnsiSink Sink>
   void Feed(std::string_view input, Sink& sink);
+  // What the current state reads from `p` (before `end`); returns where the
+  // next read starts.
+  template <AnsiSink Sink>
+  const char* Step(const char* p, const char* end, Sink& sink);
 
   // The state as two numbers: 0 text, 1 after ESC, 2 inside a sequence; and
   // 0 no music, 1 "M" seen, 2 collecting a music string.
@@ -162,15 +166,19 @@ template <AnsiSink Sink>
 void AnsiParser::Feed(std::string_view input, Sink& sink) {
   const char* p = input.data();
   const char* const end = p + input.size();
-  while (p < end) {
-    switch (state) {
-      case State::Ground: p = Ground(p, end, sink); break;
-      case State::Escape: p = Escape(p); break;
-      case State::Parameters: p = Parameters(p, end, sink); break;
-      case State::MusicM: p = MusicM(p); break;
-      case State::MusicText: p = MusicText(p, end, sink); break;
-    }
+  while (p < end) p = Step(p, end, sink);
+}
+
+template <AnsiSink Sink>
+inline const char* AnsiParser::Step(const char* p, const char* end, Sink& sink) {
+  switch (state) {
+    case State::Ground: return Ground(p, end, sink);
+    case State::Escape: return Escape(p);
+    case State::Parameters: return Parameters(p, end, sink);
+    case State::MusicM: return MusicM(p);
+    case State::MusicText: return MusicText(p, end, sink);
   }
+  return end;
 }
 
 // Text: a run of glyphs is one action; a control acts.
