@@ -55,14 +55,16 @@ std::string Visible(const std::vector<std::string>& parts) {
 
 class AnsiTest : public testing::Test {
  protected:
-  // A fresh colour (or monochrome) screen of `rows`, as the viewer starts.
-  void Start(bool monochrome = false, int rows = 25) {
+  // A fresh colour (or monochrome) screen of `rows`, as the viewer starts;
+  // prints take the shortcut beside the readable machine when `fastPath`.
+  void Start(bool monochrome = false, int rows = 25, bool fastPath = kAnsiFastPathBuilt) {
     bios::SetMode(bios::kColourText);
     if (rows != 25) bios::SetTextRows(rows);
     if (monochrome) SetBiosByte(bda::kVideoMode, bios::kMonoText);
     DropKeys();
     screen = TextScreen();
     InitAnsiDisplay(ansi, screen);
+    ansi.fastPath = fastPath;
     ClearAnsiWindow(ansi);
   }
 
@@ -181,10 +183,18 @@ const AnsiCase kCases[] = {
     {"ESC at the end of one call", {"\x1b", "[5;10H"}, 5, 10, 7, {}},
 };
 
+// The ways a print can go: through the readable machine alone, and with the
+// shortcut beside it where this build has one.
+std::vector<bool> Paths() {
+  if (kAnsiFastPathBuilt) return {false, true};
+  return {false};
+}
+
 TEST_F(AnsiTest, EdgeCases) {
   for (const AnsiCase& c : kCases) {
-    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts));
-    Start(c.monochrome, c.rows);
+   for (const bool fastPath : Paths()) {
+    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts) + (fastPath ? " (shortcut)" : ""));
+    Start(c.monochrome, c.rows, fastPath);
     for (const std::string& part : c.parts) AnsiPrint(ansi, part);
     ExpectCursor(c.row, c.column);
     EXPECT_EQ(ansi.attribute, c.attribute);
@@ -198,6 +208,7 @@ TEST_F(AnsiTest, EdgeCases) {
             << "attribute at row " << cells.row << ", column " << cells.column + i;
       }
     }
+   }
   }
 }
 
@@ -380,6 +391,59 @@ TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
     EXPECT_EQ(ansi.savedColumn, wholeState.savedColumn);
     EXPECT_EQ(ansi.parser.EscState(), wholeState.parser.EscState());
     EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
+  }
+}
+
+// The shortcut beside the readable machine must change nothing: drawn art,
+// hostile bytes and long runs of glyphs, cut at the same random points, leave
+// the same screen and state after every piece either way, on colour and
+// monochrome displays and in 25 and 50 rows.
+TEST_F(AnsiTest, TheShortcutLeavesWhatTheReadableMachineLeaves) {
+  if (!kAnsiFastPathBuilt) GTEST_SKIP() << "this build has no shortcut";
+  std::mt19937 random(1996);
+  const struct {
+    bool monochrome;
+    int rows;
+  } displays[] = {{false, 25}, {true, 25}, {false, 50}};
+  for (const auto& display : displays) {
+    std::string art;
+    std::uniform_int_distribution<int> kind(0, 5), runLength(1, 90), glyph(0x20, 0xFF);
+    while (art.size() < 100000) {
+      switch (kind(random)) {
+        case 0: art += RandomArt(random, 40); break;
+        case 1: art += std::string(static_cast<std::size_t>(runLength(random)), static_cast<char>(glyph(random))); break;
+        default: art += DrawnArt(random, 200);
+      }
+    }
+    std::vector<std::size_t> cuts;
+    std::uniform_int_distribution<std::size_t> cut(1, 300);
+    for (std::size_t at = 0; at < art.size(); at += cuts.emplace_back(std::min(cut(random), art.size() - at))) {
+    }
+    SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
+    const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
+
+    // After each piece: the screen, then the cursor, the saved cursor, the
+    // attribute and the parser's state.
+    std::vector<std::vector<std::uint8_t>> after[2];
+    for (const bool fastPath : {false, true}) {
+      Start(display.monochrome, display.rows, fastPath);
+      screen.SetCursor(1, 1);
+      std::size_t at = 0;
+      for (const std::size_t length : cuts) {
+        AnsiPrint(ansi, std::string_view(art).substr(at, length));
+        at += length;
+        std::vector<std::uint8_t>& snapshot = after[fastPath].emplace_back(ansi.video, ansi.video + bytes);
+        for (const int value : {int{ansi.row}, int{ansi.column}, int{ansi.savedRow}, int{ansi.savedColumn},
+                                int{ansi.attribute}, ansi.videoOffset, ansi.parser.EscState(),
+                                ansi.parser.MusicState(), bios::CursorCell()}) {
+          snapshot.push_back(static_cast<std::uint8_t>(value));
+          snapshot.push_back(static_cast<std::uint8_t>(value >> 8));
+        }
+      }
+    }
+    for (std::size_t piece = 0; piece < cuts.size(); ++piece) {
+      ASSERT_EQ(after[1][piece], after[0][piece]) << "after piece " << piece;
+    }
   }
 }
 
