@@ -16,8 +16,6 @@ namespace {
 // shows as the n-th PC colour number here.
 constexpr std::string_view kColourData = " 0,4,2,6,1,5,3,7";
 
-constexpr char kEscape = 27;
-
 // Reads the data line's numbers into the colour map, as a READ would.
 void ReadColourMap(std::int16_t (&map)[8]) {
   int index = 0, value = 0;
@@ -256,7 +254,7 @@ void ReportCursorPosition(AnsiState& ansi, int column, int row) {
     out[0] = static_cast<char>('0' + n / 10 % 10);
     out[1] = static_cast<char>('0' + n % 10);
   };
-  char report[8] = {kEscape, '['};
+  char report[8] = {ansi::kEscape, '['};
   twoDigits(row, report + 2);
   report[4] = ';';
   twoDigits(column, report + 5);

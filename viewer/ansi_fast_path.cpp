@@ -13,8 +13,6 @@
 namespace skw {
 namespace {
 
-constexpr char kEscape = 27;
-
 // From kPrefix + 32 - k on, the first k bytes are set: a mask of any length
 // up to 32 without a branch on it.
 alignas(16) constexpr std::uint8_t kPrefix[64] = {
@@ -123,7 +121,7 @@ const char* AnsiFastPath(AnsiState& a, const char* p, const char* const end) {
       continue;
     }
     int length = 0;
-    const AnsiKnownSequence* const known = *p == kEscape ? Known(a, p, length) : nullptr;
+    const AnsiKnownSequence* const known = *p == ansi::kEscape ? Known(a, p, length) : nullptr;
     if (!known) return p;
     a.attribute = static_cast<std::uint8_t>((a.attribute & known->keep) | known->set);
     const int column = std::min(a.column + known->forward, static_cast<int>(a.right));
