@@ -107,6 +107,8 @@ class VideoSink {
  public:
   explicit VideoSink(AnsiState& a) : a_(a) {}
 
+  // Inlined where the parser calls it, where the action's kind is known, so
+  // that the switch folds away.
   [[gnu::always_inline]] void Apply(const AnsiAction& action) {
     AnsiState& a = a_;
     switch (action.kind) {
@@ -176,6 +178,8 @@ class VideoSink {
   AnsiState& a_;
 };
 
+// The bytes through the parser, one state's read at a time; in the text
+// state the shortcut takes first what it can.
 void Feed(AnsiState& ansi, std::string_view text) {
   VideoSink sink(ansi);
   const char* p = text.data();

@@ -19,6 +19,9 @@ alignas(16) constexpr std::uint8_t kPrefix[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+constexpr int kSetBits = std::countr_zero(unsigned{kAnsiKnownSets});
+static_assert(kAnsiKnownSets == 1 << kSetBits, "sets are picked by the top bits of a hash");
+
 __m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
 __m128i Mask(int bytes) { return Load(kPrefix + 32 - bytes); }
 
@@ -88,18 +91,18 @@ const AnsiKnownSequence* Known(AnsiState& a, const char* p, int& length) {
   const std::uint64_t low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(key));
   const std::uint64_t high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
   const std::uint64_t hash = (low ^ high * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-  AnsiKnownSequence* const set = &a.known.entries[2 * (hash >> (64 - std::countr_zero(unsigned(kAnsiKnownSets))))];
+  AnsiKnownSequence* const set = &a.known.entries[2 * (hash >> (64 - kSetBits))];
   for (int way = 0; way < 2; ++way) {
-    if (set[way].low == low && set[way].high == high) return &set[way];
+    if (set[way].low == low && set[way].high == high) return set[way].interpreted ? nullptr : &set[way];
   }
   Learner learner{a};
   AnsiParser parser;
   parser.Feed(std::string_view(p, static_cast<std::size_t>(length)), learner);
-  if (!learner.simple || parser.state != AnsiParseState::Ground) return nullptr;
   set[1] = set[0];
   set[0] = {low, high, static_cast<std::uint8_t>(learner.keep), static_cast<std::uint8_t>(learner.set),
-            static_cast<std::int16_t>(learner.forward)};
-  return &set[0];
+            static_cast<std::int16_t>(learner.forward),
+            !learner.simple || parser.state != AnsiParseState::Ground};
+  return set[0].interpreted ? nullptr : &set[0];
 }
 
 }  // namespace

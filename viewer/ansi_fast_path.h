@@ -22,15 +22,16 @@ inline constexpr bool kAnsiFastPathBuilt = false;
 // A control sequence met before, by its bytes after the ESC ("[" to the
 // final character, zero-padded to 16), and what it comes down to:
 // attribute := attribute AND keep OR set, column := column + forward (kept
-// inside the window).
+// inside the window); or, for any other, that it is the interpreter's.
 struct AnsiKnownSequence {
   std::uint64_t low = 0, high = 0;  // all zero: an empty entry
   std::uint8_t keep = 0xFF, set = 0;
   std::int16_t forward = 0;
+  bool interpreted = false;
 };
 
 // Sets of two, the one met last first.
-inline constexpr int kAnsiKnownSets = 1024;
+inline constexpr int kAnsiKnownSets = 2048;
 struct AnsiKnownSequences {
   AnsiKnownSequence entries[2 * kAnsiKnownSets];
 };
