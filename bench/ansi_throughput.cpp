@@ -148,10 +148,12 @@ void BM_AnsiPrintLines(benchmark::State& state) {
 }
 BENCHMARK(BM_AnsiPrintLines)->Apply(Sizes);
 
-// The raw stream, CR LF and all, in 4 KiB pieces.
-void BM_AnsiPrintChunks(benchmark::State& state) {
+// The raw stream, CR LF and all, in 4 KiB pieces; with the shortcut beside
+// the readable machine (the interpreter as it runs), or the machine alone.
+void PrintChunks(benchmark::State& state, bool fastPath) {
   const std::string& art = Art(state);
   Display display;
+  display.ansi.fastPath = fastPath;
   for (auto _ : state) {
     for (std::size_t at = 0; at < art.size(); at += kChunk)
       skw::AnsiPrint(display.ansi, std::string_view(art).substr(at, kChunk));
@@ -159,7 +161,10 @@ void BM_AnsiPrintChunks(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(art.size()));
 }
+void BM_AnsiPrintChunks(benchmark::State& state) { PrintChunks(state, skw::kAnsiFastPathBuilt); }
+void BM_ReadableMachine(benchmark::State& state) { PrintChunks(state, false); }
 BENCHMARK(BM_AnsiPrintChunks)->Apply(Sizes);
+BENCHMARK(BM_ReadableMachine)->Apply(Sizes);
 
 // The same raw stream, in the same pieces, through libvterm's parser, state
 // and screen layers into an 80 x 25 screen. Bytes are taken as 8-bit
@@ -238,8 +243,9 @@ class ThroughputReporter : public skw::bench::GoalReporter {
       if (std::sscanf(arguments.c_str(), "bytes:%lld/stream:%d", &bytes, &stream) != 2) continue;
       if (stream < 0 || stream >= static_cast<int>(std::size(kStreamNames))) continue;
       // The goal is AnsiPrint's over the stream; the viewer's feed (its
-      // line step between the lines) is shown beside it.
-      for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines"}) {
+      // line step between the lines) and the readable machine without its
+      // shortcut are shown beside it.
+      for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines", "BM_ReadableMachine"}) {
         const double rate = Find(rates, interpreter);
         if (rate <= 0) continue;
         // On the 10 MB streams; the tiny ones are the smoke run's.
