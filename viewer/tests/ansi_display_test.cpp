@@ -13,6 +13,7 @@
 #include "tests/support/run.h"
 #include "viewer/ansi_display.h"
 #include "viewer/tests/viewer_test_env.h"
+#include "viewer/tests/visible_bytes.h"
 
 namespace skw {
 namespace {
@@ -35,23 +36,18 @@ struct AnsiCase {
   int rows = 25;
 };
 
-// Control bytes spelled out, so that a failing case prints its input.
+// The parts spelled out, so that a failing case prints its input.
 std::string Visible(const std::vector<std::string>& parts) {
   std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += " | ";
-    for (unsigned char c : parts[i]) {
-      if (c == 27) {
-        out += "ESC";
-      } else if (c < 32 || c >= 127) {
-        out += "<" + std::to_string(c) + ">";
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-  }
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? " | " : "") + test::VisibleBytes(parts[i]);
   return out;
 }
+
+// The displays the long streams are drawn on.
+constexpr struct {
+  bool monochrome;
+  int rows;
+} kDisplays[] = {{false, 25}, {true, 25}, {false, 50}};
 
 class AnsiTest : public testing::Test {
  protected:
@@ -192,23 +188,23 @@ std::vector<bool> Paths() {
 
 TEST_F(AnsiTest, EdgeCases) {
   for (const AnsiCase& c : kCases) {
-   for (const bool fastPath : Paths()) {
-    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts) + (fastPath ? " (shortcut)" : ""));
-    Start(c.monochrome, c.rows, fastPath);
-    for (const std::string& part : c.parts) AnsiPrint(ansi, part);
-    ExpectCursor(c.row, c.column);
-    EXPECT_EQ(ansi.attribute, c.attribute);
-    EXPECT_EQ(ansi.parser.EscState(), 0);
-    for (const Cells& cells : c.cells) {
-      EXPECT_EQ(Text(cells.row, cells.column, static_cast<int>(cells.text.size())), cells.text)
-          << "at row " << cells.row << ", column " << cells.column;
-      if (cells.attribute == kAnyAttribute) continue;
-      for (int i = 0; i < static_cast<int>(cells.text.size()); ++i) {
-        EXPECT_EQ(Attr(cells.row, cells.column + i), cells.attribute)
-            << "attribute at row " << cells.row << ", column " << cells.column + i;
+    for (const bool fastPath : Paths()) {
+      SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts) + (fastPath ? " (shortcut)" : ""));
+      Start(c.monochrome, c.rows, fastPath);
+      for (const std::string& part : c.parts) AnsiPrint(ansi, part);
+      ExpectCursor(c.row, c.column);
+      EXPECT_EQ(ansi.attribute, c.attribute);
+      EXPECT_EQ(ansi.parser.EscState(), 0);
+      for (const Cells& cells : c.cells) {
+        EXPECT_EQ(Text(cells.row, cells.column, static_cast<int>(cells.text.size())), cells.text)
+            << "at row " << cells.row << ", column " << cells.column;
+        if (cells.attribute == kAnyAttribute) continue;
+        for (int i = 0; i < static_cast<int>(cells.text.size()); ++i) {
+          EXPECT_EQ(Attr(cells.row, cells.column + i), cells.attribute)
+              << "attribute at row " << cells.row << ", column " << cells.column + i;
+        }
       }
     }
-   }
   }
 }
 
@@ -359,17 +355,12 @@ std::string DrawnArt(std::mt19937& random, std::size_t bytes) {
   return art;
 }
 
-// The interpreter remembers the sequences it has met and takes many scrolls
-// in one print without moving video memory each time: one print of a whole
+// The shortcut takes only what a long print holds: one print of a whole
 // stream must leave exactly what the same bytes leave one at a time, on a
 // colour and on a monochrome display, in 25 and in 50 rows.
 TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
   std::mt19937 random(1995);
-  const struct {
-    bool monochrome;
-    int rows;
-  } displays[] = {{false, 25}, {true, 25}, {false, 50}};
-  for (const auto& display : displays) {
+  for (const auto& display : kDisplays) {
     SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
     const std::string art = DrawnArt(random, 200000);
     const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
@@ -401,11 +392,7 @@ TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
 TEST_F(AnsiTest, TheShortcutLeavesWhatTheReadableMachineLeaves) {
   if (!kAnsiFastPathBuilt) GTEST_SKIP() << "this build has no shortcut";
   std::mt19937 random(1996);
-  const struct {
-    bool monochrome;
-    int rows;
-  } displays[] = {{false, 25}, {true, 25}, {false, 50}};
-  for (const auto& display : displays) {
+  for (const auto& display : kDisplays) {
     std::string art;
     std::uniform_int_distribution<int> kind(0, 5), runLength(1, 90), glyph(0x20, 0xFF);
     while (art.size() < 100000) {

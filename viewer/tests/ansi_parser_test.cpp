@@ -7,24 +7,12 @@
 #include <vector>
 
 #include "viewer/ansi_parser.h"
+#include "viewer/tests/visible_bytes.h"
 
 namespace skw {
 namespace {
 
-// Control bytes spelled out, so that a failing case prints its input.
-std::string Visible(std::string_view bytes) {
-  std::string out;
-  for (const unsigned char c : bytes) {
-    if (c == 27) {
-      out += "ESC";
-    } else if (c < 32 || c >= 127) {
-      out += "<" + std::to_string(c) + ">";
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+using test::VisibleBytes;
 
 std::string Describe(const AnsiAction& action) {
   static const char* const kNames[] = {"Print", "CarriageReturn", "LineFeed", "Tab",   "Bell",        "Position",
@@ -33,7 +21,7 @@ std::string Describe(const AnsiAction& action) {
   std::string name = kNames[static_cast<int>(action.kind)];
   switch (action.kind) {
     case AnsiActionKind::Print:
-    case AnsiActionKind::Music: return name + " " + Visible(action.text);
+    case AnsiActionKind::Music: return name + " " + VisibleBytes(action.text);
     case AnsiActionKind::Position: return name + " " + std::to_string(action.n) + "," + std::to_string(action.m);
     case AnsiActionKind::Up:
     case AnsiActionKind::Down:
@@ -54,7 +42,7 @@ struct Recorder {
   void Apply(const AnsiAction& action) {
     const bool print = action.kind == AnsiActionKind::Print;
     if (joinPrints && print && lastWasPrint) {
-      actions.back() += Visible(action.text);
+      actions.back() += VisibleBytes(action.text);
     } else {
       actions.push_back(Describe(action));
     }
@@ -131,7 +119,7 @@ const ParserCase kCases[] = {
 TEST(AnsiParser, BytesGiveTheirActions) {
   for (const ParserCase& c : kCases) {
     std::string input;
-    for (const std::string& part : c.parts) input += (input.empty() ? "" : " | ") + Visible(part);
+    for (const std::string& part : c.parts) input += (input.empty() ? "" : " | ") + VisibleBytes(part);
     SCOPED_TRACE(input);
     AnsiParser parser;
     Recorder recorder;
