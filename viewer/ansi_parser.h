@@ -161,7 +161,6 @@ struct AnsiParser {
   int Second() const;
 };
 
-
 template <AnsiSink Sink>
 void AnsiParser::Feed(std::string_view input, Sink& sink) {
   const char* p = input.data();
