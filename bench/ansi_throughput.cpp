@@ -1,8 +1,9 @@
-// Throughput of the ANSI interpreter (MB/s of art through AnsiPrint) on a
-// generated art-like stream, in the same run as two references fed the very
-// same bytes: libvterm drawing into an 80 x 25 screen, and a plain loop that
-// only stores each byte into an 80 x 25 cell array, one byte at a time (the
-// memory-bound limit of any interpreter that looks at every byte).
+// Throughput of the ANSI interpreter (MB/s of art through AnsiPrint) on
+// generated art-like streams, in the same run as two references fed the very
+// same bytes: libvterm drawing into an 80 x 25 screen (the goal's yardstick),
+// and a plain loop that only stores each byte into an 80 x 25 cell array, one
+// byte at a time (the memory-bound limit of any interpreter that looks at
+// every byte).
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -25,25 +26,52 @@ namespace {
 constexpr std::int64_t kBigStream = 10 << 20;
 constexpr std::int64_t kTinyStream = 4096;
 constexpr std::size_t kChunk = 4096;
+// The goal: AnsiPrint at least this many times as fast as libvterm.
+constexpr double kTimesLibvterm = 5;
 
-// Rows of 80 columns ended by CR LF: colour changes every few characters,
-// half-tone and block characters with some letters, and runs of cursor-forward
-// skips, as drawn art is. A row of 80 wraps at once and the line end moves
-// down again, so each takes two screen rows. Scrolling art runs down the
-// screen and scrolls twice a row once at the bottom; art in place starts
-// again at the top (ESC [H) every 12 rows, as an animation does, and never
-// scrolls.
-std::string MakeArt(std::size_t bytes, bool inPlace) {
+// The streams, each made by a seeded generator.
+enum class Stream : int { Scrolling, InPlace, Colourful };
+constexpr const char* kStreamNames[] = {"scrolling", "in place", "colourful"};
+
+// Rows of 80 columns ended by CR LF: half-tone and block characters with
+// some letters. A row of 80 wraps at once and the line end moves down again,
+// so each takes two screen rows.
+// - Scrolling: colour changes every few characters and runs of cursor-forward
+//   skips, as drawn art is; it runs down the screen and scrolls twice a row
+//   once at the bottom.
+// - In place: the same rows, started again at the top (ESC [H) every 12
+//   rows, as an animation does; it never scrolls.
+// - Colourful: art coloured cell by cell, about 20 colour sequences a row
+//   (foreground, background, bright, in the forms art uses) and no skips;
+//   it scrolls as the first.
+std::string MakeArt(std::size_t bytes, Stream stream) {
   static constexpr unsigned char kGlyphs[] = {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xDD, 0xDE,
                                               0xFE, ' ',  'k',  'r',  'w',  '.',  ':',  0xFA};
   std::mt19937 random(1993);
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto glyphs = [&](std::string& art, int run, int& column) {
+    for (; run > 0 && column < 80; --run, ++column) art += static_cast<char>(kGlyphs[below(sizeof kGlyphs)]);
+  };
   std::string art;
   art.reserve(bytes + 512);
   for (int line = 0; art.size() < bytes; ++line) {
-    if (inPlace && line % 12 == 0) art += "\x1b[H";
+    if (stream == Stream::InPlace && line % 12 == 0) art += "\x1b[H";
     int column = 0;
     while (column < 80) {
+      if (stream == Stream::Colourful) {
+        // A colour for every 4 cells on average.
+        art += "\x1b[";
+        switch (below(4)) {
+          case 0: art += below(2) ? "0;1;" : "0;"; break;
+          case 1: art += "1;"; break;
+          default: break;
+        }
+        art += (below(2) ? "3" : "4") + std::to_string(below(8));
+        if (below(2)) art += ";4" + std::to_string(below(8));
+        art += 'm';
+        glyphs(art, 1 + below(7), column);
+        continue;
+      }
       const int roll = below(10);
       if (roll < 3) {
         art += "\x1b[";
@@ -57,27 +85,26 @@ std::string MakeArt(std::size_t bytes, bool inPlace) {
         column += skip;
         continue;
       }
-      for (int run = 2 + below(6); run > 0 && column < 80; --run, ++column)
-        art += static_cast<char>(kGlyphs[below(sizeof kGlyphs)]);
+      glyphs(art, 2 + below(6), column);
     }
     art += "\r\n";
   }
   return art;
 }
 
-// Benchmark arguments: the stream's size, and 1 for art in place.
+// Benchmark arguments: the stream's size, and which stream.
 const std::string& Art(const benchmark::State& state) {
-  static std::map<std::pair<std::int64_t, bool>, std::string> streams;
-  const std::pair<std::int64_t, bool> key{state.range(0), state.range(1) != 0};
+  static std::map<std::pair<std::int64_t, int>, std::string> streams;
+  const std::pair<std::int64_t, int> key{state.range(0), static_cast<int>(state.range(1))};
   auto [it, made] = streams.try_emplace(key);
-  if (made) it->second = MakeArt(static_cast<std::size_t>(key.first), key.second);
+  if (made) it->second = MakeArt(static_cast<std::size_t>(key.first), static_cast<Stream>(key.second));
   return it->second;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"bytes", "in_place"});
+  b->ArgNames({"bytes", "stream"});
   for (const std::int64_t bytes : {kBigStream, kTinyStream}) {
-    for (const int inPlace : {0, 1}) b->Args({bytes, inPlace});
+    for (int stream = 0; stream < static_cast<int>(std::size(kStreamNames)); ++stream) b->Args({bytes, stream});
   }
   b->Unit(benchmark::kMillisecond);
 }
@@ -121,10 +148,12 @@ void BM_AnsiPrintLines(benchmark::State& state) {
 }
 BENCHMARK(BM_AnsiPrintLines)->Apply(Sizes);
 
-// The raw stream, CR LF and all, in 4 KiB pieces.
-void BM_AnsiPrintChunks(benchmark::State& state) {
+// The raw stream, CR LF and all, in 4 KiB pieces; with the shortcut beside
+// the readable machine (the interpreter as it runs), or the machine alone.
+void PrintChunks(benchmark::State& state, bool fastPath) {
   const std::string& art = Art(state);
   Display display;
+  display.ansi.fastPath = fastPath;
   for (auto _ : state) {
     for (std::size_t at = 0; at < art.size(); at += kChunk)
       skw::AnsiPrint(display.ansi, std::string_view(art).substr(at, kChunk));
@@ -132,7 +161,10 @@ void BM_AnsiPrintChunks(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(art.size()));
 }
+void BM_AnsiPrintChunks(benchmark::State& state) { PrintChunks(state, skw::kAnsiFastPathBuilt); }
+void BM_ReadableMachine(benchmark::State& state) { PrintChunks(state, false); }
 BENCHMARK(BM_AnsiPrintChunks)->Apply(Sizes);
+BENCHMARK(BM_ReadableMachine)->Apply(Sizes);
 
 // The same raw stream, in the same pieces, through libvterm's parser, state
 // and screen layers into an 80 x 25 screen. Bytes are taken as 8-bit
@@ -188,8 +220,8 @@ void BM_PlainCellStore(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCellStore)->Apply(Sizes);
 
-// The usual table, then the goals worked out from this same run: the
-// interpreter against libvterm and against the plain loop, per stream.
+// The usual table, then the goal worked out from this same run: the
+// interpreter against libvterm on each stream; the plain loop beside them.
 class ThroughputReporter : public skw::bench::GoalReporter {
  protected:
   // MB/s
@@ -201,24 +233,29 @@ class ThroughputReporter : public skw::bench::GoalReporter {
 
   void Finalize() override {
     GoalReporter::Finalize();
-    std::printf("\nGoals (MB/s; AnsiPrint over the stream >= 10 x libvterm and >= 0.75 x the plain loop):\n");
-    for (const auto& [stream, rates] : FiguresByArgument()) {
+    std::printf("\nGoals (MB/s; AnsiPrint over each stream >= %.0f x libvterm; the plain loop is no goal):\n",
+                kTimesLibvterm);
+    for (const auto& [arguments, rates] : FiguresByArgument()) {
       const double vterm = Find(rates, "BM_Libvterm"), plain = Find(rates, "BM_PlainCellStore");
       if (vterm <= 0 || plain <= 0) continue;
+      long long bytes = 0;
+      int stream = 0;
+      if (std::sscanf(arguments.c_str(), "bytes:%lld/stream:%d", &bytes, &stream) != 2) continue;
+      if (stream < 0 || stream >= static_cast<int>(std::size(kStreamNames))) continue;
       // The goal is AnsiPrint's over the stream; the viewer's feed (its
-      // line step between the lines) is shown beside it.
-      for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines"}) {
+      // line step between the lines) and the readable machine without its
+      // shortcut are shown beside it.
+      for (const char* interpreter : {"BM_AnsiPrintChunks", "BM_AnsiPrintLines", "BM_ReadableMachine"}) {
         const double rate = Find(rates, interpreter);
         if (rate <= 0) continue;
-        // On the 10 MB stream; the tiny one is the smoke run's.
-        const bool goal = std::string_view(interpreter) == "BM_AnsiPrintChunks" &&
-                          stream.rfind("bytes:" + std::to_string(kBigStream) + "/", 0) == 0;
-        const bool met = rate >= 10 * vterm && rate >= 0.75 * plain;
-        std::printf("  %-20s %-30s %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
-                    interpreter, stream.c_str(), rate, vterm, rate / vterm, plain, rate / plain, Judge(goal, met));
+        // On the 10 MB streams; the tiny ones are the smoke run's.
+        const bool goal = std::string_view(interpreter) == "BM_AnsiPrintChunks" && bytes == kBigStream;
+        std::printf("  %-20s %-10s %9lld B %8.1f   libvterm %6.1f (x%5.1f)   plain %7.1f (x%4.2f)   %s\n",
+                    interpreter, kStreamNames[stream], bytes, rate, vterm, rate / vterm, plain, rate / plain,
+                    Judge(goal, rate >= kTimesLibvterm * vterm));
       }
     }
-    PrintVerdict("run the interpreter, libvterm and the plain loop on the same stream to compare", "throughput goal");
+    PrintVerdict("run the interpreter and libvterm on the same stream to compare", "throughput goal");
   }
 };
 

@@ -1,7 +1,7 @@
 // The archive scans: FetchArticle's (LoadArticle) on an article archive and
 // the viewer's LoadSection on a screen archive, each 10 MB with the wanted
 // section last, so that the scan reads the whole file as it always does;
-// against a plain sequential read of the same file, in the same run.
+// beside a plain sequential read of the same file, in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -143,7 +143,9 @@ BENCHMARK(BM_PlainReadArticles)->Apply(Sizes);
 BENCHMARK(BM_PlainReadScreens)->Apply(Sizes);
 
 // The usual table, then each scan's time against the plain read of its file
-// from this same run (medians when repeated).
+// from this same run (medians when repeated). The scans carry no goal: the
+// viewer and the pager read one archive per showing, in well under a
+// millisecond; the figures are kept to show where they stand.
 class ScanReporter : public skw::bench::GoalReporter {
  protected:
   // In the table's unit
@@ -151,21 +153,16 @@ class ScanReporter : public skw::bench::GoalReporter {
 
   void Finalize() override {
     GoalReporter::Finalize();
-    std::printf("\nGoals (each scan at most 1.5 x the plain read of its file):\n");
+    std::printf("\nFigures (each scan against the plain read of its file; no goal):\n");
     for (const auto& [size, times] : FiguresByArgument()) {
       for (const auto& [scan, plain] : {std::pair{"BM_FetchArticleScan", "BM_PlainReadArticles"},
                                         std::pair{"BM_LoadSectionScan", "BM_PlainReadScreens"}}) {
         const double scanTime = Find(times, scan), plainTime = Find(times, plain);
         if (scanTime <= 0 || plainTime <= 0) continue;
-        // The goal is for the 10 MB archive; the tiny one (the smoke run's)
-        // is mostly opening the file.
-        const bool goal = size == "bytes:" + std::to_string(kBigArchive);
-        const bool met = scanTime <= 1.5 * plainTime;
-        std::printf("  %-20s %-14s %9.3f ms   plain read %9.3f ms   x%4.2f   %s\n", scan, size.c_str(), scanTime,
-                    plainTime, scanTime / plainTime, Judge(goal, met));
+        std::printf("  %-20s %-14s %9.3f ms   plain read %9.3f ms   x%4.2f\n", scan, size.c_str(), scanTime,
+                    plainTime, scanTime / plainTime);
       }
     }
-    PrintVerdict("run each scan with the plain read of its file to compare", "scan goal");
   }
 };
 

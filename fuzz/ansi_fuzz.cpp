@@ -6,11 +6,15 @@
 // its own, so state carried across calls is exercised. After every piece the
 // cursor is inside the window; after the input nothing was written outside
 // the screen, and an ESC or a form feed and two letters bring the parser
-// back to plain text at the top-left corner.
+// back to plain text at the top-left corner. The input goes through the
+// readable machine alone and then with the shortcut beside it: after every
+// piece both must leave the same screen and state.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_pc.h"
 #include "platform/adapter.h"
@@ -44,12 +48,12 @@ void CheckState(const AnsiState& a, const TextScreen& screen, int rows) {
              "saved cursor at row %d, column %d", a.savedRow, a.savedColumn);
   FUZZ_CHECK(a.videoOffset == (a.row - 1) * 160 + (a.column - 1) * 2, "offset %d for row %d, column %d",
              a.videoOffset, a.row, a.column);
-  FUZZ_CHECK(a.escState >= 0 && a.escState <= 2 && a.musicState >= 0 && a.musicState <= 2 &&
-                 (a.musicState == 0 || a.escState == 2),
-             "parser state %d / %d", a.escState, a.musicState);
-  FUZZ_CHECK(a.paramCount >= 0 && a.paramCount <= 10, "%d parameters", a.paramCount);
-  FUZZ_CHECK(a.accumulator >= 0 && a.accumulator < 2000, "number %d", a.accumulator);
-  FUZZ_CHECK(a.musicLength >= 0 && a.musicLength <= kMusicTextBytes, "music of %d bytes", a.musicLength);
+  FUZZ_CHECK(a.parser.EscState() >= 0 && a.parser.EscState() <= 2 && a.parser.MusicState() >= 0 && a.parser.MusicState() <= 2 &&
+                 (a.parser.MusicState() == 0 || a.parser.EscState() == 2),
+             "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
+  FUZZ_CHECK(a.parser.paramCount >= 0 && a.parser.paramCount <= 10, "%d parameters", a.parser.paramCount);
+  FUZZ_CHECK(a.parser.accumulator >= 0 && a.parser.accumulator < 2000, "number %d", a.parser.accumulator);
+  FUZZ_CHECK(a.parser.musicLength >= 0 && a.parser.musicLength <= kMusicTextBytes, "music of %d bytes", a.parser.musicLength);
   FUZZ_CHECK(bios::CursorCell() >= 0 && bios::CursorCell() < rows * 80, "hardware cursor at cell %d",
              bios::CursorCell());
   // The cursor-position report prints through the ordinary text output.
@@ -66,11 +70,30 @@ void CheckWrites(int rows) {
   FUZZ_CHECK(CanaryIntact(adapter.monoVideo, 0, kVideoBytes), "a write into the monochrome segment");
 }
 
-void Print(AnsiState& a, TextScreen& screen, int rows, std::string_view text, Cuts& cuts) {
+// The state after a piece and, after every 16th piece and at the end, the
+// screen too, folded into one number eight bytes at a time.
+std::uint64_t Digest(const AnsiState& a, int rows, bool withScreen) {
+  std::uint64_t hash = 0;
+  auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; };
+  for (int i = 0; withScreen && i < rows * 160; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, TheAdapter().video + i, sizeof word);
+    add(word);
+  }
+  for (const int value : {int{a.row}, int{a.column}, int{a.savedRow}, int{a.savedColumn}, int{a.attribute},
+                          a.videoOffset, a.parser.EscState(), a.parser.MusicState(), bios::CursorCell()}) {
+    add(static_cast<std::uint64_t>(value));
+  }
+  return hash;
+}
+
+void Print(AnsiState& a, TextScreen& screen, int rows, std::string_view text, Cuts& cuts,
+           std::vector<std::uint64_t>& digests) {
   while (!text.empty()) {
     const std::size_t n = std::min(cuts.Next(), text.size());
     AnsiPrint(a, text.substr(0, n));
     CheckState(a, screen, rows);
+    digests.push_back(Digest(a, rows, digests.size() % 16 == 0));
     text.remove_prefix(n);
   }
 }
@@ -78,10 +101,10 @@ void Print(AnsiState& a, TextScreen& screen, int rows, std::string_view text, Cu
 void CheckBackToText(AnsiState& a, TextScreen& screen, int rows) {
   // An open music string ends only at shift-out or ESC; a form feed there is
   // part of the string, so an ESC goes first.
-  AnsiPrint(a, a.musicState == 2 ? "\x1B\x0C" : "\x0C");
+  AnsiPrint(a, a.parser.MusicState() == 2 ? "\x1B\x0C" : "\x0C");
   AnsiPrint(a, "AB");
   CheckState(a, screen, rows);
-  FUZZ_CHECK(a.escState == 0 && a.musicState == 0, "parser state %d / %d", a.escState, a.musicState);
+  FUZZ_CHECK(a.parser.EscState() == 0 && a.parser.MusicState() == 0, "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
   const std::uint8_t* video = TheAdapter().video;
   FUZZ_CHECK(video[0] == 'A' && video[1] == 7 && video[2] == 'B' && video[3] == 7,
              "the top-left corner shows %02x %02x %02x %02x", video[0], video[1], video[2], video[3]);
@@ -97,14 +120,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace skw;
-  using namespace skw::fuzz;
-  if (size == 0) return 0;
+namespace skw::fuzz {
+namespace {
+
+// One run of the input, through the shortcut or not; the digests after
+// every piece.
+std::vector<std::uint64_t> Run(const std::uint8_t* data, std::size_t size, bool fastPath) {
   const int rows = data[0] & 1 ? 50 : 25;
   const bool asSection = data[0] & 2;
   Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2 & 31) * 0x01000193u), (data[0] & 0x80) != 0};
   const std::string_view art(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::vector<std::uint64_t> digests;
 
   // As the viewer starts: text mode, the interpreter, the window blanked,
   // then the mode letter's rows.
@@ -112,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextScreen screen;
   AnsiState ansi;
   InitAnsiDisplay(ansi, screen);
+  ansi.fastPath = fastPath;
   ClearAnsiWindow(ansi);
   ansi.bottom = static_cast<std::int16_t>(rows);
   screen.SetTextSize(80, rows);
@@ -128,14 +155,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t end = rest.find('\n');
       StartAnsiLine(ansi);
       CheckState(ansi, screen, rows);
-      Print(ansi, screen, rows, rest.substr(0, end), cuts);
+      Print(ansi, screen, rows, rest.substr(0, end), cuts, digests);
       if (end == std::string_view::npos) break;
       rest.remove_prefix(end + 1);
     }
   } else {
-    Print(ansi, screen, rows, art, cuts);
+    Print(ansi, screen, rows, art, cuts, digests);
   }
+  digests.push_back(Digest(ansi, rows, true));
   CheckWrites(rows);
   CheckBackToText(ansi, screen, rows);
+  return digests;
+}
+
+}  // namespace
+}  // namespace skw::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace skw;
+  if (size == 0) return 0;
+  const std::vector<std::uint64_t> readable = fuzz::Run(data, size, false);
+  if (!kAnsiFastPathBuilt) return 0;
+  const std::vector<std::uint64_t> shortcut = fuzz::Run(data, size, true);
+  FUZZ_CHECK(shortcut.size() == readable.size(), "%zu pieces against %zu", shortcut.size(), readable.size());
+  for (std::size_t piece = 0; piece < readable.size(); ++piece) {
+    FUZZ_CHECK(shortcut[piece] == readable[piece], "the shortcut differs after piece %zu", piece);
+  }
   return 0;
 }

@@ -1,35 +1,25 @@
-// ANSIDISP: the viewer's ANSI escape interpreter. Each byte of art is either
-// stored with the current attribute straight into text video memory at the
-// interpreter's own cursor, or acts on that cursor, the window, the attribute
-// or the parser. The BIOS is used only to clear and scroll the window.
+// ANSIDISP: the viewer's ANSI escape interpreter. The parser turns art into
+// actions; here they are applied: glyphs stored with the current attribute
+// straight into text video memory at the interpreter's own cursor, moves of
+// that cursor inside the window, renditions of the attribute. The BIOS is
+// used only to clear and scroll the window.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "viewer/ansi_fast_path.h"
+#include "viewer/ansi_parser.h"
+
 namespace skw {
 
 class TextScreen;
 
-// The most of a music string kept; the rest is dropped, since nothing plays
-// it and art is untrusted input.
-inline constexpr int kMusicTextBytes = 256;
-// Renditions 0 to 47 act; every higher one changes nothing.
+// Rendition codes 0 to 47 may act; every higher one changes nothing.
 inline constexpr int kRenditionCodes = 48;
-// Control sequences remembered by their bytes: sets of two, a power of two
-// of them.
-inline constexpr int kKnownSequenceSets = 512;
-inline constexpr int kKnownSequences = 2 * kKnownSequenceSets;
-
-// What a control sequence met before does: ESC [ ... m and ESC [ n C, the
-// bulk of art, each come down to attribute := attribute AND keep OR set and
-// column := column + forward (kept inside the window).
-struct alignas(32) KnownSequence {
-  // Its bytes after the ESC, from "[" to the final character, zero-padded to
-  // 16. No sequence's bytes are all ones: that marks an empty entry.
-  std::uint64_t low = ~0ull, high = ~0ull;
-  std::uint8_t keep = 0xFF, set = 0;
-  std::int16_t forward = 0;
+// A rendition other than 7 (the swap): attribute := attribute AND keep OR set.
+struct AnsiRendition {
+  std::uint8_t keep, set;
 };
 
 struct AnsiState {
@@ -53,33 +43,27 @@ struct AnsiState {
   std::int32_t videoOffset = 0;
   std::uint8_t* video = nullptr;  // the bytes of videoSegment
 
-  // Parser: escState 0 text, 1 after ESC, 2 inside ESC [; musicState 0 none,
-  // 1 "M" seen inside a sequence, 2 collecting a music string.
-  std::int16_t escState = 0;
-  std::int16_t musicState = 0;
-  std::int16_t params[11] = {};
-  std::int16_t paramCount = 0;  // 0 to 10
-  std::int16_t accumulator = 0;
-  std::int16_t digitSeen = 0;   // -1 when a digit came since the last store
-  std::int16_t finalChar = 0;
-  char musicText[kMusicTextBytes] = {};
-  std::int16_t musicLength = 0;
-
+  AnsiParser parser;
   // ANSI colour n (0 black, 1 red, ... 7 white) -> PC colour number.
   std::int16_t colourMap[8] = {};
-  // Rendition v < 48 other than 7: attribute := attribute AND keep OR set;
-  // the last entry stands for every higher one and changes nothing.
-  std::uint8_t renditionKeep[kRenditionCodes + 1] = {};
-  std::uint8_t renditionSet[kRenditionCodes + 1] = {};
-  // Art repeats its few sequences endlessly: those met before are looked up
-  // by their bytes instead of being parsed again. The parameters, their
-  // count and the accumulator then keep what the last sequence parsed left
-  // there; only a sequence being read needs them.
-  KnownSequence known[kKnownSequences];
+  // Built from the colour map and the display; the last entry stands for
+  // every code from kRenditionCodes on.
+  AnsiRendition renditions[kRenditionCodes + 1] = {};
+
+  // Whether prints take the shortcut beside the readable machine where they
+  // can; off, every byte goes through the machine. Either gives the same.
+  bool fastPath = kAnsiFastPathBuilt;
+  AnsiKnownSequences known;
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
 };
+
+// What a rendition code other than 7 (the swap) does: attribute :=
+// attribute AND keep OR set.
+inline const AnsiRendition& RenditionOf(const AnsiState& ansi, int code) {
+  return ansi.renditions[code < kRenditionCodes ? code : kRenditionCodes];
+}
 
 // Start-up: attribute 7, parser reset, ColourMap read, video segment and
 // monochrome flag from the video mode, CRTC port and window from the BIOS

@@ -13,6 +13,7 @@
 #include "tests/support/run.h"
 #include "viewer/ansi_display.h"
 #include "viewer/tests/viewer_test_env.h"
+#include "viewer/tests/visible_bytes.h"
 
 namespace skw {
 namespace {
@@ -35,34 +36,31 @@ struct AnsiCase {
   int rows = 25;
 };
 
-// Control bytes spelled out, so that a failing case prints its input.
+// The parts spelled out, so that a failing case prints its input.
 std::string Visible(const std::vector<std::string>& parts) {
   std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += " | ";
-    for (unsigned char c : parts[i]) {
-      if (c == 27) {
-        out += "ESC";
-      } else if (c < 32 || c >= 127) {
-        out += "<" + std::to_string(c) + ">";
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-  }
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? " | " : "") + test::VisibleBytes(parts[i]);
   return out;
 }
 
+// The displays the long streams are drawn on.
+constexpr struct {
+  bool monochrome;
+  int rows;
+} kDisplays[] = {{false, 25}, {true, 25}, {false, 50}};
+
 class AnsiTest : public testing::Test {
  protected:
-  // A fresh colour (or monochrome) screen of `rows`, as the viewer starts.
-  void Start(bool monochrome = false, int rows = 25) {
+  // A fresh colour (or monochrome) screen of `rows`, as the viewer starts;
+  // prints take the shortcut beside the readable machine when `fastPath`.
+  void Start(bool monochrome = false, int rows = 25, bool fastPath = kAnsiFastPathBuilt) {
     bios::SetMode(bios::kColourText);
     if (rows != 25) bios::SetTextRows(rows);
     if (monochrome) SetBiosByte(bda::kVideoMode, bios::kMonoText);
     DropKeys();
     screen = TextScreen();
     InitAnsiDisplay(ansi, screen);
+    ansi.fastPath = fastPath;
     ClearAnsiWindow(ansi);
   }
 
@@ -181,21 +179,30 @@ const AnsiCase kCases[] = {
     {"ESC at the end of one call", {"\x1b", "[5;10H"}, 5, 10, 7, {}},
 };
 
+// The ways a print can go: through the readable machine alone, and with the
+// shortcut beside it where this build has one.
+std::vector<bool> Paths() {
+  if (kAnsiFastPathBuilt) return {false, true};
+  return {false};
+}
+
 TEST_F(AnsiTest, EdgeCases) {
   for (const AnsiCase& c : kCases) {
-    SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts));
-    Start(c.monochrome, c.rows);
-    for (const std::string& part : c.parts) AnsiPrint(ansi, part);
-    ExpectCursor(c.row, c.column);
-    EXPECT_EQ(ansi.attribute, c.attribute);
-    EXPECT_EQ(ansi.escState, 0);
-    for (const Cells& cells : c.cells) {
-      EXPECT_EQ(Text(cells.row, cells.column, static_cast<int>(cells.text.size())), cells.text)
-          << "at row " << cells.row << ", column " << cells.column;
-      if (cells.attribute == kAnyAttribute) continue;
-      for (int i = 0; i < static_cast<int>(cells.text.size()); ++i) {
-        EXPECT_EQ(Attr(cells.row, cells.column + i), cells.attribute)
-            << "attribute at row " << cells.row << ", column " << cells.column + i;
+    for (const bool fastPath : Paths()) {
+      SCOPED_TRACE(std::string(c.name) + ": " + Visible(c.parts) + (fastPath ? " (shortcut)" : ""));
+      Start(c.monochrome, c.rows, fastPath);
+      for (const std::string& part : c.parts) AnsiPrint(ansi, part);
+      ExpectCursor(c.row, c.column);
+      EXPECT_EQ(ansi.attribute, c.attribute);
+      EXPECT_EQ(ansi.parser.EscState(), 0);
+      for (const Cells& cells : c.cells) {
+        EXPECT_EQ(Text(cells.row, cells.column, static_cast<int>(cells.text.size())), cells.text)
+            << "at row " << cells.row << ", column " << cells.column;
+        if (cells.attribute == kAnyAttribute) continue;
+        for (int i = 0; i < static_cast<int>(cells.text.size()); ++i) {
+          EXPECT_EQ(Attr(cells.row, cells.column + i), cells.attribute)
+              << "attribute at row " << cells.row << ", column " << cells.column + i;
+        }
       }
     }
   }
@@ -222,7 +229,7 @@ TEST_F(AnsiTest, CursorReportIsPrintedAtTheTextCursorAndNotFedBack) {
   // The interpreter neither moved nor saw the report as input.
   ExpectCursor(5, 12);
   EXPECT_EQ(ansi.attribute, 0x04);
-  EXPECT_EQ(ansi.escState, 0);
+  EXPECT_EQ(ansi.parser.EscState(), 0);
 }
 
 TEST_F(AnsiTest, CursorReportKeepsTheLastTwoDigits) {
@@ -314,16 +321,16 @@ TEST_F(AnsiTest, HostileArtStaysInBoundsAndAnyCutGivesTheSameScreen) {
       ASSERT_LE(ansi.column, ansi.right);
       ASSERT_GE(ansi.row, ansi.top);
       ASSERT_LE(ansi.row, ansi.bottom);
-      ASSERT_LE(ansi.paramCount, 10);
-      ASSERT_LE(ansi.musicLength, kMusicTextBytes);
+      ASSERT_LE(ansi.parser.paramCount, 10);
+      ASSERT_LE(ansi.parser.musicLength, kMusicTextBytes);
       ASSERT_EQ(ansi.videoOffset, ((ansi.row - 1) * 80 + ansi.column - 1) * 2);
     }
     EXPECT_EQ(std::vector<std::uint8_t>(ansi.video, ansi.video + 4000), whole);
     EXPECT_EQ(ansi.row, wholeState.row);
     EXPECT_EQ(ansi.column, wholeState.column);
     EXPECT_EQ(ansi.attribute, wholeState.attribute);
-    EXPECT_EQ(ansi.escState, wholeState.escState);
-    EXPECT_EQ(ansi.musicState, wholeState.musicState);
+    EXPECT_EQ(ansi.parser.EscState(), wholeState.parser.EscState());
+    EXPECT_EQ(ansi.parser.MusicState(), wholeState.parser.MusicState());
     EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
   }
 }
@@ -348,17 +355,12 @@ std::string DrawnArt(std::mt19937& random, std::size_t bytes) {
   return art;
 }
 
-// The interpreter remembers the sequences it has met and takes many scrolls
-// in one print without moving video memory each time: one print of a whole
+// The shortcut takes only what a long print holds: one print of a whole
 // stream must leave exactly what the same bytes leave one at a time, on a
 // colour and on a monochrome display, in 25 and in 50 rows.
 TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
   std::mt19937 random(1995);
-  const struct {
-    bool monochrome;
-    int rows;
-  } displays[] = {{false, 25}, {true, 25}, {false, 50}};
-  for (const auto& display : displays) {
+  for (const auto& display : kDisplays) {
     SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
     const std::string art = DrawnArt(random, 200000);
     const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
@@ -378,8 +380,57 @@ TEST_F(AnsiTest, OnePrintAndOneByteAtATimeGiveTheSameScreen) {
     EXPECT_EQ(ansi.attribute, wholeState.attribute);
     EXPECT_EQ(ansi.savedRow, wholeState.savedRow);
     EXPECT_EQ(ansi.savedColumn, wholeState.savedColumn);
-    EXPECT_EQ(ansi.escState, wholeState.escState);
+    EXPECT_EQ(ansi.parser.EscState(), wholeState.parser.EscState());
     EXPECT_EQ(bios::CursorCell(), ansi.videoOffset / 2);
+  }
+}
+
+// The shortcut beside the readable machine must change nothing: drawn art,
+// hostile bytes and long runs of glyphs, cut at the same random points, leave
+// the same screen and state after every piece either way, on colour and
+// monochrome displays and in 25 and 50 rows.
+TEST_F(AnsiTest, TheShortcutLeavesWhatTheReadableMachineLeaves) {
+  if (!kAnsiFastPathBuilt) GTEST_SKIP() << "this build has no shortcut";
+  std::mt19937 random(1996);
+  for (const auto& display : kDisplays) {
+    std::string art;
+    std::uniform_int_distribution<int> kind(0, 5), runLength(1, 90), glyph(0x20, 0xFF);
+    while (art.size() < 100000) {
+      switch (kind(random)) {
+        case 0: art += RandomArt(random, 40); break;
+        case 1: art += std::string(static_cast<std::size_t>(runLength(random)), static_cast<char>(glyph(random))); break;
+        default: art += DrawnArt(random, 200);
+      }
+    }
+    std::vector<std::size_t> cuts;
+    std::uniform_int_distribution<std::size_t> cut(1, 300);
+    for (std::size_t at = 0; at < art.size(); at += cuts.emplace_back(std::min(cut(random), art.size() - at))) {
+    }
+    SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
+    const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
+
+    // After each piece: the screen, then the cursor, the saved cursor, the
+    // attribute and the parser's state.
+    std::vector<std::vector<std::uint8_t>> after[2];
+    for (const bool fastPath : {false, true}) {
+      Start(display.monochrome, display.rows, fastPath);
+      screen.SetCursor(1, 1);
+      std::size_t at = 0;
+      for (const std::size_t length : cuts) {
+        AnsiPrint(ansi, std::string_view(art).substr(at, length));
+        at += length;
+        std::vector<std::uint8_t>& snapshot = after[fastPath].emplace_back(ansi.video, ansi.video + bytes);
+        for (const int value : {int{ansi.row}, int{ansi.column}, int{ansi.savedRow}, int{ansi.savedColumn},
+                                int{ansi.attribute}, ansi.videoOffset, ansi.parser.EscState(),
+                                ansi.parser.MusicState(), bios::CursorCell()}) {
+          snapshot.push_back(static_cast<std::uint8_t>(value));
+          snapshot.push_back(static_cast<std::uint8_t>(value >> 8));
+        }
+      }
+    }
+    for (std::size_t piece = 0; piece < cuts.size(); ++piece) {
+      ASSERT_EQ(after[1][piece], after[0][piece]) << "after piece " << piece;
+    }
   }
 }
 

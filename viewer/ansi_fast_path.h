@@ -1,0 +1,43 @@
+// A shortcut beside the ANSI interpreter for what art is mostly made of:
+// runs of glyphs inside a row, and colour and cursor-forward sequences met
+// before. It changes nothing of what the interpreter does, only how fast:
+// every rule stays the readable machine's (viewer/ansi_parser.h and the
+// video sink), a sequence's effect is learnt by running it through that
+// machine, and the tests and the fuzzer compare the two on the same bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace skw {
+
+struct AnsiState;
+
+// Whether this build has the shortcut (it needs SSE2).
+#if defined(__SSE2__)
+inline constexpr bool kAnsiFastPathBuilt = true;
+#else
+inline constexpr bool kAnsiFastPathBuilt = false;
+#endif
+
+// A control sequence met before, by its bytes after the ESC ("[" to the
+// final character, zero-padded to 16), and what it comes down to:
+// attribute := attribute AND keep OR set, column := column + forward (kept
+// inside the window); or, for any other, that it is the interpreter's.
+struct AnsiKnownSequence {
+  std::uint64_t low = 0, high = 0;  // all zero: an empty entry
+  std::uint8_t keep = 0xFF, set = 0;
+  std::int16_t forward = 0;
+  bool interpreted = false;
+};
+
+// Sets of two, the one met last first.
+inline constexpr int kAnsiKnownSets = 2048;
+struct AnsiKnownSequences {
+  AnsiKnownSequence entries[2 * kAnsiKnownSets];
+};
+
+// Takes what it can from `p` on (the parser being in its text state) and
+// returns where it stopped: at the first byte it leaves to the interpreter.
+const char* AnsiFastPath(AnsiState& ansi, const char* p, const char* end);
+
+}  // namespace skw
