@@ -15,10 +15,13 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
-# Installs the Debian packages of deps/debian-packages.txt that are not installed yet.
+# Installs the Debian packages of deps/debian-packages.txt that are not installed yet
+# (of alternatives "a|b", the first, unless one of them is there).
 deps:
-	@missing=$$(for p in $$(grep -v '^#' deps/debian-packages.txt); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for alternatives in $$(grep -v '^#' deps/debian-packages.txt); do \
+	  met=; for p in $$(echo $$alternatives | tr '|' ' '); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' && met=1; done; \
+	  [ -n "$$met" ] || echo $${alternatives%%|*}; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
@@ -69,14 +72,19 @@ fuzz: deps
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
 # that a busy machine slows every contender alike), then the magazine in
-# pseudo-terminals, the renderer against ansilove, and the window console
-# waiting under Xvfb. bench/README.md tells what they measure.
+# pseudo-terminals, the renderer against ansilove, the window console
+# waiting under Xvfb, and the browser reader through skwserve (driven with
+# the build's own npm packages). bench/README.md tells what they measure.
+SERVER_BENCH_ENV = SKWSERVE=$(abspath $(BUILD))/magazine/skwserve SKW_MAGAZINE=$(abspath $(BUILD))/magazine \
+  SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules
+
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
 	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_window
+	$(SERVER_BENCH_ENV) node bench/server_bench.mjs all
 
 # The README's pictures: headless runs of the magazine drawn by skwshot.
 pictures: build

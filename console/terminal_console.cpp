@@ -132,6 +132,13 @@ std::string SizeNotice(const TerminalCaps& caps, int rowsNeeded, int rows, int c
 
 bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
+// The window-size request of xterm (CSI 8 ; rows ; columns t), which the
+// browser reader's page and an xterm that allows window operations honour;
+// the others ignore it.
+std::string WindowSizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
+
 // The console's threads leave every signal to the program's own thread, but
 // for the faults their own code could raise: those must be handled where they
 // happen (a blocked fault kills the process without a restore), on a stack
@@ -500,6 +507,13 @@ bool TerminalConsole::Render() {
     // A switch between 25 and 50 rows: start from a clean terminal.
     if (shownRows_ != 0) out += caps_.clearAll;
     writer_->Invalidate();
+    // A terminal too small for the text mode is asked for it, once; one that
+    // was asked to grow is asked to give the rows back when the mode shrinks.
+    const bool tooSmall = terminalColumns_ < 80 || terminalRows_ < frame_.rows;
+    if ((tooSmall || askedRows_ > frame_.rows) && askedRows_ != frame_.rows) {
+      out += WindowSizeRequest(frame_.rows, 80);
+      askedRows_ = frame_.rows;
+    }
     shownRows_ = frame_.rows;
   }
   if (terminalColumns_ >= 80 && terminalRows_ >= 25 && startFits_.load() == 0) {

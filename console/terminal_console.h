@@ -82,6 +82,7 @@ class TerminalConsole final : public TerminalClient {
   bool started_ = false;                     // the program's side: the start is no longer held
   bool cursorVisible_ = false;
   int cursorCell_ = -1;
+  int askedRows_ = 0;  // rows last asked of the terminal (0: never asked)
   std::uint32_t tonesPlayed_ = 0;
   std::uint32_t handledRequest_ = 0;
   bool lastBlinkOn_ = true;

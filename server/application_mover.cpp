@@ -1,0 +1,134 @@
+#include "server/application_mover.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+namespace skw::serve {
+namespace {
+
+constexpr int kNameTries = 100;
+
+bool SafeChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+         c == '_';
+}
+
+// `name` with "-n" before its extension.
+std::string Numbered(const std::string& name, int n) {
+  if (n == 1) return name;
+  const auto dot = name.rfind('.');
+  const std::string tail = "-" + std::to_string(n);
+  return dot == std::string::npos || dot == 0 ? name + tail : name.substr(0, dot) + tail + name.substr(dot);
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
+bool CopyAll(int in, int out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return false;
+      done += w;
+    }
+  }
+}
+
+// Across file systems: a hidden copy in the directory, on disk before it
+// takes a name, so that the directory never holds half an application.
+std::string CopyInto(const std::string& from, const std::string& directory, const std::string& name) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return "";
+  static std::mt19937_64 random{std::random_device{}()};
+  const std::string temporary = directory + "/.incoming-" + std::to_string(random()) + ".tmp";
+  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (out < 0) {
+    const int error = errno;
+    close(in);
+    errno = error;
+    return "";
+  }
+  const bool copied = CopyAll(in, out) && fsync(out) == 0;
+  int error = errno;
+  close(in);
+  if (close(out) != 0 && copied) error = errno;
+  std::string placed;
+  if (copied) {
+    for (int n = 1; n <= kNameTries && placed.empty(); ++n) {
+      const std::string to = directory + "/" + Numbered(name, n);
+      if (RenameNoReplace(temporary, to) == 0) placed = to;
+      else if (errno != EEXIST) break;
+    }
+    error = errno;
+  }
+  if (placed.empty()) {
+    unlink(temporary.c_str());
+    errno = error;
+    return "";
+  }
+  unlink(from.c_str());
+  return placed;
+}
+
+}  // namespace
+
+std::string ApplicationName(std::time_t sent, std::string_view session, std::string_view fileName) {
+  std::tm utc{};
+  gmtime_r(&sent, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  std::string safe(fileName);
+  for (char& c : safe)
+    if (!SafeChar(c)) c = '_';
+  return std::string(stamp) + "-" + std::string(session) + "-" + safe;
+}
+
+std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name) {
+  struct stat st{};
+  if (lstat(from.c_str(), &st) != 0) return "";
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return "";
+  }
+  for (int n = 1; n <= kNameTries; ++n) {
+    const std::string to = directory + "/" + Numbered(name, n);
+    if (RenameNoReplace(from, to) == 0) return to;
+    if (errno == EXDEV) return CopyInto(from, directory, name);
+    if (errno != EEXIST) return "";
+  }
+  errno = EEXIST;
+  return "";
+}
+
+int CollectApplications(const std::string& home, const std::string& directory, std::string_view session) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(home.c_str()), closedir);
+  if (!dir) return 0;
+  int failed = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string path = home + "/" + entry->d_name;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (MoveApplication(path, directory, ApplicationName(std::time(nullptr), session, entry->d_name)).empty())
+      ++failed;
+  }
+  return failed;
+}
+
+}  // namespace skw::serve

@@ -1,0 +1,30 @@
+// A reader's application leaves the session's private directory for the
+// server's applications directory, under a name no other reader's can take,
+// whole or not at all.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace skw::serve {
+
+// "20261224-153012-<session>-AB-ART.APP": the time it was sent (UTC), the
+// session, and the file's own name with anything but letters, digits, ".",
+// "-" and "_" made "_".
+std::string ApplicationName(std::time_t sent, std::string_view session, std::string_view fileName);
+
+// Moves the regular file `from` into `directory` as `name` (or `name` with
+// "-2", "-3" ... before its end when that is taken). A rename when both are
+// on one file system; else a copy into a hidden file of the directory,
+// synced, then given its name. Never replaces a file. Returns the final path,
+// or "" with errno set; on failure `from` is where it was and nothing is left
+// in `directory`.
+std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name);
+
+// Every application waiting in `home` (regular files whose names do not
+// start with "."; the program writes its own scratch files as hidden ones),
+// moved. Returns how many could not be moved.
+int CollectApplications(const std::string& home, const std::string& directory, std::string_view session);
+
+}  // namespace skw::serve

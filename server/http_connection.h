@@ -1,0 +1,50 @@
+// One browser connection before it becomes a session: the page's files,
+// the "full" page, and the checks a WebSocket upgrade must pass (path,
+// Origin, limits) before a program is started for it.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skw::serve {
+
+class ReaderServer;
+
+// Where the page opens its session.
+inline constexpr std::string_view kSessionPath = "/session";
+
+// Whether a page from `origin` may open a session on a server reached as
+// `host` (the request's Host): one of `allowed`, or with none given, an
+// http or https origin whose host is `host`.
+bool OriginAllowed(std::string_view origin, std::string_view host, const std::vector<std::string>& allowed);
+
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+ public:
+  HttpConnection(boost::asio::ip::tcp::socket socket, ReaderServer& server);
+  void Start();
+
+ private:
+  using Request = boost::beast::http::request<boost::beast::http::empty_body>;
+  void Read();
+  void OnRequest(Request request);
+  void Respond(boost::beast::http::response<boost::beast::http::string_body> response);
+
+  boost::beast::tcp_stream stream_;
+  ReaderServer& server_;
+  std::string address_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
+  int requests_ = 0;
+};
+
+}  // namespace skw::serve

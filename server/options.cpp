@@ -1,0 +1,146 @@
+#include "server/options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+
+namespace skw::serve {
+namespace {
+
+bool ParseInt(const std::string& text, int low, int high, int& out) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// "HOST:PORT", "[V6]:PORT" or ":PORT".
+bool ParseListen(const std::string& text, Options& o) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string host = text.substr(0, colon);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  int port = 0;
+  if (!ParseInt(text.substr(colon + 1), 0, 65535, port)) return false;
+  o.listenHost = host.empty() ? "127.0.0.1" : host;
+  o.listenPort = static_cast<unsigned short>(port);
+  return true;
+}
+
+struct OptionRow {
+  const char* name;
+  const char* argument;
+  const char* help;
+  std::function<bool(const std::string&, Options&)> take;
+};
+
+const std::vector<OptionRow>& Table() {
+  static const std::vector<OptionRow> rows = {
+      {"--listen", "HOST:PORT",
+       "where to listen for readers (default 127.0.0.1:8080, loopback only; port 0 picks a free one)",
+       ParseListen},
+      {"--magazine", "DIR", "the magazine directory holding SKW3 and its archives (required)",
+       [](const std::string& v, Options& o) { o.magazine = v; return !v.empty(); }},
+      {"--applications", "DIR",
+       "where the applications readers send are kept, each under a name of its own (required)",
+       [](const std::string& v, Options& o) { o.applications = v; return !v.empty(); }},
+      {"--max-sessions", "N", "readers at once (default 256); the next one is asked to come back in a minute",
+       [](const std::string& v, Options& o) { return ParseInt(v, 1, 100000, o.maxSessions); }},
+      {"--per-address", "N", "readers at once from one address (default 8; 0: no limit, for use behind a proxy)",
+       [](const std::string& v, Options& o) { return ParseInt(v, 0, 100000, o.perAddress); }},
+      {"--idle-timeout", "DURATION",
+       "a session with no key for this long ends (default 15m; s, m or h, a bare number counts minutes)",
+       [](const std::string& v, Options& o) {
+         const auto d = ParseDuration(v);
+         if (d) o.idleTimeout = *d;
+         return d.has_value();
+       }},
+      {"--allow-origin", "ORIGIN",
+       "a page origin allowed to open a session, e.g. https://mag.example (repeatable; default: the "
+       "server's own, the origin whose host is the request's Host)",
+       [](const std::string& v, Options& o) {
+         o.allowOrigins.push_back(v);
+         return !v.empty();
+       }},
+  };
+  return rows;
+}
+
+void PrintHelp() {
+  std::printf(
+      "Usage: skwserve --magazine DIR --applications DIR [options]\n"
+      "Serves the Skarnweave magazine to web browsers: one page, and for each reader one SKW3\n"
+      "on a pseudo-terminal of its own.\n\n");
+  for (const OptionRow& row : Table()) std::printf("  %s %s\n      %s\n", row.name, row.argument, row.help);
+  std::printf("  --help\n      this text\n");
+}
+
+}  // namespace
+
+std::optional<std::chrono::seconds> ParseDuration(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  int multiplier = 60;
+  std::string digits = text;
+  switch (text.back()) {
+    case 's': multiplier = 1; digits.pop_back(); break;
+    case 'm': multiplier = 60; digits.pop_back(); break;
+    case 'h': multiplier = 3600; digits.pop_back(); break;
+    default: break;
+  }
+  int value = 0;
+  if (!ParseInt(digits, 1, 1000000, value)) return std::nullopt;
+  return std::chrono::seconds{static_cast<long long>(value) * multiplier};
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
+  Options o;
+  helped = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      helped = true;
+      return std::nullopt;
+    }
+    std::string name(arg), value;
+    bool inline_value = false;
+    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+      name = std::string(arg.substr(0, eq));
+      value = std::string(arg.substr(eq + 1));
+      inline_value = true;
+    }
+    const OptionRow* row = nullptr;
+    for (const OptionRow& r : Table())
+      if (name == r.name) row = &r;
+    if (!row) {
+      std::fprintf(stderr, "skwserve: unknown option %s (see --help)\n", std::string(arg).c_str());
+      return std::nullopt;
+    }
+    if (!inline_value) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "skwserve: %s needs %s\n", row->name, row->argument);
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    if (!row->take(value, o)) {
+      std::fprintf(stderr, "skwserve: %s: not a valid %s: %s\n", row->name, row->argument, value.c_str());
+      return std::nullopt;
+    }
+  }
+  if (o.magazine.empty() || o.applications.empty()) {
+    std::fprintf(stderr, "skwserve: --magazine and --applications are required (see --help)\n");
+    return std::nullopt;
+  }
+  if (access((o.magazine + "/SKW3").c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "skwserve: no SKW3 to run in %s\n", o.magazine.c_str());
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace skw::serve

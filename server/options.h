@@ -1,0 +1,29 @@
+// What skwserve is told on its command line.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skw::serve {
+
+struct Options {
+  std::string listenHost = "127.0.0.1";
+  unsigned short listenPort = 8080;
+  std::string magazine;       // the magazine directory SKW3 runs from
+  std::string applications;   // where the readers' applications are kept
+  int maxSessions = 256;
+  int perAddress = 8;         // 0: no limit (behind a proxy every reader has its address)
+  std::chrono::seconds idleTimeout{15 * 60};
+  std::vector<std::string> allowOrigins;  // empty: the server's own
+};
+
+// The options, or none after a message on stderr (or the help on stdout,
+// then `helped` is set).
+std::optional<Options> ParseOptions(int argc, char** argv, bool& helped);
+
+// "15m" -> 900 s, "30s", "2h"; a bare number counts minutes.
+std::optional<std::chrono::seconds> ParseDuration(const std::string& text);
+
+}  // namespace skw::serve

@@ -1,0 +1,68 @@
+// One reader's SKW3: started on a pseudo-terminal of its own, in a private
+// directory of its own, as a terminal would start it (no shell), and ended
+// as a terminal's hang-up ends it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace skw::serve {
+
+// The directory a session owns: `home` is the program's current directory
+// (where applications are written), `tmp` its TMPDIR. Removed whole at the end.
+class SessionDirectory {
+ public:
+  SessionDirectory() = default;
+  ~SessionDirectory() { Remove(); }
+  SessionDirectory(const SessionDirectory&) = delete;
+  SessionDirectory& operator=(const SessionDirectory&) = delete;
+
+  // Under $TMPDIR (or /tmp); false with errno set when it cannot be made.
+  bool Make(const std::string& sessionId);
+  void Remove();
+  const std::string& Root() const { return root_; }
+  std::string Home() const { return root_ + "/home"; }
+  std::string Tmp() const { return root_ + "/tmp"; }
+
+ private:
+  std::string root_;
+};
+
+class ReaderProgram {
+ public:
+  ReaderProgram() = default;
+  ~ReaderProgram();
+  ReaderProgram(const ReaderProgram&) = delete;
+  ReaderProgram& operator=(const ReaderProgram&) = delete;
+
+  // Starts magazine/SKW3 on a new 80 x 25 pseudo-terminal in `dir`; false
+  // with errno set when it cannot.
+  bool Start(const std::string& magazine, const SessionDirectory& dir);
+
+  int Master() const { return master_; }
+  // Readable once the program has ended (a pidfd).
+  int ExitFd() const { return pidfd_; }
+  pid_t Pid() const { return pid_; }
+
+  // The pseudo-terminal's size, as a terminal window tells its programs.
+  void Resize(int columns, int rows);
+  // The terminal went away: SIGHUP to the program and its children.
+  void HangUp();
+  // What a hang-up could not end.
+  void Kill();
+  // After ExitFd became readable: whatever else of its process group is
+  // left is killed, the program reaped. Returns the wait status.
+  int Reap();
+  bool Running() const { return pid_ > 0; }
+
+  // The master side is given up (the reading of it ends with it).
+  void CloseMaster();
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int pidfd_ = -1;
+};
+
+}  // namespace skw::serve

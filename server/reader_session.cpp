@@ -1,0 +1,298 @@
+#include "server/reader_session.h"
+
+#include <boost/asio/write.hpp>
+#include <boost/beast/websocket/error.hpp>
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "server/application_mover.h"
+#include "server/reader_server.h"
+#include "server/session_log.h"
+
+namespace skw::serve {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+// A hang-up ends the program well within this; what is left is killed, so
+// that a closed page has no program left after a second.
+constexpr auto kHangUpGrace = std::chrono::milliseconds(800);
+// Messages waiting for the page before the program's output is read on:
+// a slow page slows its program, as a slow terminal does.
+constexpr std::size_t kPageQueue = 8;
+// Keys waiting for the program before the page's messages are read on.
+constexpr std::size_t kProgramQueue = 16384;
+// A connection silent this long (no data, no answer to a ping) is gone.
+constexpr auto kDeadPage = std::chrono::seconds(60);
+constexpr auto kHandshakeTime = std::chrono::seconds(30);
+
+using websocket::close_code;
+struct ReasonText {
+  EndReason reason;
+  const char* toPage;  // after "end ", or null: nothing can reach the page
+  close_code goodbye;  // the close the server sends after its word
+  const char* log;
+};
+constexpr ReasonText kReasons[] = {
+    {EndReason::PageClosed, nullptr, close_code::none, "ended: page closed"},
+    {EndReason::ProgramEnded, "ended", close_code::normal, "ended: the magazine ended"},
+    {EndReason::Idle, "idle", close_code::going_away, "ended: idle"},
+    {EndReason::Refused, nullptr, close_code::none, "ended: refused a message"},
+    {EndReason::ServerStopping, "stopping", close_code::going_away, "ended: server stopping"},
+    {EndReason::Full, "full", close_code::try_again_later, "refused: the magazine is full"},
+    {EndReason::AddressBusy, "busy", close_code::try_again_later, "refused: too many sessions from this address"},
+    {EndReason::NoProgram, "failed", close_code::internal_error, "refused: the program could not be started"},
+};
+
+const ReasonText& TextOf(EndReason reason) {
+  for (const ReasonText& r : kReasons)
+    if (r.reason == reason) return r;
+  return kReasons[0];
+}
+
+std::string NewSessionId() {
+  static std::mt19937_64 random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+  char id[17];
+  std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
+  return id;
+}
+
+// "resize COLS ROWS", within what a screen can hold.
+bool ParseResize(std::string_view text, int& columns, int& rows) {
+  char tail = 0;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "resize %d %d%c", &columns, &rows, &tail) != 2) return false;
+  return columns >= 20 && columns <= 500 && rows >= 5 && rows <= 200;
+}
+
+}  // namespace
+
+ReaderSession::ReaderSession(tcp::socket socket, ReaderServer& server, std::string address)
+    : ws_(std::move(socket)),
+      server_(server),
+      address_(std::move(address)),
+      master_(ws_.get_executor()),
+      exit_(ws_.get_executor()),
+      idle_(ws_.get_executor()),
+      kill_(ws_.get_executor()) {}
+
+ReaderSession::~ReaderSession() {
+  // The descriptors belong to the program object.
+  if (master_.is_open()) master_.release();
+  if (exit_.is_open()) exit_.release();
+}
+
+void ReaderSession::Accept(beast::http::request<beast::http::empty_body> upgrade) {
+  beast::error_code ec;
+  ws_.next_layer().socket().set_option(tcp::no_delay(true), ec);
+  ws_.set_option(websocket::stream_base::timeout{kHandshakeTime, kDeadPage / 2, true});
+  ws_.set_option(websocket::stream_base::decorator(
+      [](websocket::response_type& response) { response.set(beast::http::field::server, "skwserve"); }));
+  ws_.read_message_max(kMaxPageMessage);
+  auto request = std::make_shared<beast::http::request<beast::http::empty_body>>(std::move(upgrade));
+  ws_.async_accept(*request, [self = shared_from_this(), request](beast::error_code error) {
+    if (!error) self->OnAccepted();
+  });
+}
+
+void ReaderSession::OnAccepted() {
+  const Admission admission = server_.Admit(address_, shared_from_this());
+  if (admission == Admission::Full || admission == Admission::Stopping) return Refuse(EndReason::Full);
+  if (admission == Admission::AddressBusy) return Refuse(EndReason::AddressBusy);
+  counted_ = true;
+  id_ = NewSessionId();
+  if (!dir_.Make(id_) || !program_.Start(server_.Settings().magazine, dir_)) {
+    std::fprintf(stderr, "skwserve: session %s: cannot start SKW3: %s\n", id_.c_str(), std::strerror(errno));
+    return Refuse(EndReason::NoProgram);
+  }
+  master_.assign(program_.Master());
+  exit_.assign(program_.ExitFd());
+  server_.Applications().Add(dir_.Home(), id_);
+  LogSession(address_, id_, "started");
+  ReadProgram();
+  WaitForExit();
+  ReadPage();
+  ArmIdle();
+}
+
+void ReaderSession::Refuse(EndReason reason) {
+  reason_ = reason;
+  ending_ = true;
+  Send(std::string("end ") + TextOf(reason).toPage, false);
+  if (counted_) return Finish();
+  finished_ = true;
+  LogSession(address_, "-", TextOf(reason).log);
+}
+
+void ReaderSession::End(EndReason reason) {
+  if (ending_) return;
+  ending_ = true;
+  reason_ = reason;
+  if (const char* word = TextOf(reason).toPage) Send(std::string("end ") + word, false);
+  idle_.cancel();
+  if (program_.Running() && !programExited_) {
+    StopProgramIo();
+    program_.HangUp();
+    kill_.expires_after(kHangUpGrace);
+    kill_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->program_.Kill();
+    });
+  }
+  if (programExited_) Finish();
+}
+
+void ReaderSession::StopProgramIo() {
+  beast::error_code ec;
+  master_.cancel(ec);
+  if (master_.is_open()) master_.release();
+  // Closing the terminal's side is itself the hang-up a terminal gives.
+  program_.CloseMaster();
+}
+
+void ReaderSession::ReadPage() {
+  ws_.async_read(fromPage_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (ec) {
+      // Too big, malformed: the library has already failed the connection.
+      const bool refused = ec == websocket::condition::protocol_violation || ec == websocket::error::message_too_big;
+      if (refused) self->refusal_ = ec.message();
+      self->End(refused ? EndReason::Refused : EndReason::PageClosed);
+      return;
+    }
+    self->OnPageMessage();
+  });
+}
+
+void ReaderSession::OnPageMessage() {
+  const auto data = fromPage_.cdata();
+  const std::string_view message(static_cast<const char*>(data.data()), data.size());
+  if (!ending_) {
+    if (ws_.got_binary()) {
+      toProgram_.append(message);
+      WriteProgram();
+      ArmIdle();
+    } else if (int columns = 0, rows = 0; ParseResize(message, columns, rows)) {
+      program_.Resize(columns, rows);
+    }
+  }
+  fromPage_.consume(fromPage_.size());
+  // Keys the program does not take hold the page back, as a full terminal would.
+  if (toProgram_.size() < kProgramQueue) ReadPage();
+  else pagePaused_ = true;
+}
+
+void ReaderSession::WriteProgram() {
+  if (writingProgram_ || toProgram_.empty() || !master_.is_open()) return;
+  writingProgram_ = true;
+  auto bytes = std::make_shared<std::string>(std::move(toProgram_));
+  toProgram_.clear();
+  asio::async_write(master_, asio::buffer(*bytes), [self = shared_from_this(), bytes](beast::error_code ec, std::size_t) {
+    self->writingProgram_ = false;
+    if (ec) return;
+    self->WriteProgram();
+    if (self->pagePaused_ && self->toProgram_.size() < kProgramQueue && !self->ending_) {
+      self->pagePaused_ = false;
+      self->ReadPage();
+    }
+  });
+}
+
+void ReaderSession::ReadProgram() {
+  master_.async_read_some(asio::buffer(fromProgram_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+    if (ec == asio::error::operation_aborted) return;
+    if (ec) {
+      // EIO: every holder of the terminal's other side has gone.
+      self->programOutputDone_ = true;
+      if (self->programExited_ && !self->ending_) {
+        self->End(EndReason::ProgramEnded);
+      }
+      return;
+    }
+    self->Send(std::string(self->fromProgram_.data(), n), true);
+    if (self->toPage_.size() < kPageQueue) self->ReadProgram();
+    else self->programPaused_ = true;
+  });
+}
+
+void ReaderSession::WaitForExit() {
+  exit_.async_wait(asio::posix::stream_descriptor::wait_read, [self = shared_from_this()](beast::error_code ec) {
+    if (ec) return;
+    self->programExited_ = true;
+    self->exitStatus_ = self->program_.Reap();
+    self->kill_.cancel();
+    if (self->ending_) self->Finish();
+    else if (self->programOutputDone_) self->End(EndReason::ProgramEnded);
+    // else: the last of its screen is still to be read; EIO follows.
+  });
+}
+
+void ReaderSession::ArmIdle() {
+  idle_.expires_after(server_.Settings().idleTimeout);
+  idle_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->End(EndReason::Idle);
+  });
+}
+
+void ReaderSession::Send(std::string bytes, bool binary) {
+  if (closeSent_) return;
+  toPage_.push_back({std::move(bytes), binary});
+  Flush();
+}
+
+void ReaderSession::Flush() {
+  if (writingPage_ || closeSent_) return;
+  if (toPage_.empty()) {
+    // Everything said: the goodbye, when the server ends the session.
+    if (ending_ && TextOf(reason_).goodbye != close_code::none) {
+      closeSent_ = true;
+      ws_.async_close(TextOf(reason_).goodbye, [self = shared_from_this()](beast::error_code) {});
+    }
+    return;
+  }
+  writingPage_ = true;
+  ws_.binary(toPage_.front().binary);
+  ws_.async_write(asio::buffer(toPage_.front().bytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->writingPage_ = false;
+    self->toPage_.pop_front();
+    if (ec) {
+      self->toPage_.clear();
+      self->closeSent_ = true;  // nothing more can reach the page
+      self->End(EndReason::PageClosed);
+      return;
+    }
+    if (self->programPaused_ && self->toPage_.size() < kPageQueue && self->master_.is_open()) {
+      self->programPaused_ = false;
+      self->ReadProgram();
+    }
+    self->Flush();
+  });
+}
+
+void ReaderSession::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  server_.Applications().Remove(dir_.Home());
+  if (CollectApplications(dir_.Home(), server_.Settings().applications, id_) > 0)
+    std::fprintf(stderr, "skwserve: session %s: an application could not be moved to %s and is lost\n", id_.c_str(),
+                 server_.Settings().applications.c_str());
+  dir_.Remove();
+  std::string what = TextOf(reason_).log;
+  if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";
+  if (reason_ == EndReason::ProgramEnded) {
+    what += WIFEXITED(exitStatus_) ? " (status " + std::to_string(WEXITSTATUS(exitStatus_)) + ")"
+                                   : " (signal " + std::to_string(WTERMSIG(exitStatus_)) + ")";
+  }
+  LogSession(address_, id_, what);
+  if (exit_.is_open()) exit_.release();
+  if (counted_) server_.Forget(this, address_);
+}
+
+}  // namespace skw::serve

@@ -1,0 +1,90 @@
+// One reader: a WebSocket to the page and one SKW3 on a pseudo-terminal.
+// What the program writes goes to the page as binary messages; the page's
+// binary messages are the keys typed, its text messages "resize COLS ROWS".
+// The server's own word to the page is a text message "end REASON" before
+// it closes.
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "server/reader_program.h"
+
+namespace skw::serve {
+
+class ReaderServer;
+
+// The largest message a page may send.
+inline constexpr std::size_t kMaxPageMessage = 4096;
+
+enum class EndReason {
+  PageClosed,      // the connection went away
+  ProgramEnded,    // farewell, Ctrl-C, or the program failed
+  Idle,            // no key for the idle timeout
+  Refused,         // the page sent what it may not (too big, malformed)
+  ServerStopping,  // SIGTERM
+  Full,            // never started: the magazine is full
+  AddressBusy,     // never started: too many from one address
+  NoProgram,       // never started: the program could not be started
+};
+
+class ReaderSession : public std::enable_shared_from_this<ReaderSession> {
+ public:
+  ReaderSession(boost::asio::ip::tcp::socket socket, ReaderServer& server, std::string address);
+  ~ReaderSession();
+
+  void Accept(boost::beast::http::request<boost::beast::http::empty_body> upgrade);
+  // Ends the session: a word to the page, the program hung up.
+  void End(EndReason reason);
+
+ private:
+  void OnAccepted();
+  void Refuse(EndReason reason);
+  void ReadPage();
+  void OnPageMessage();
+  void ReadProgram();
+  void WriteProgram();
+  void WaitForExit();
+  void ArmIdle();
+  void Send(std::string bytes, bool binary);
+  void Flush();
+  void StopProgramIo();
+  void Finish();
+
+  struct Outgoing {
+    std::string bytes;
+    bool binary;
+  };
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  ReaderServer& server_;
+  std::string address_;
+  std::string id_;
+  SessionDirectory dir_;
+  ReaderProgram program_;
+  boost::asio::posix::stream_descriptor master_, exit_;
+  boost::asio::steady_timer idle_, kill_;
+  boost::beast::flat_buffer fromPage_;
+  std::array<char, 16384> fromProgram_{};
+  std::deque<Outgoing> toPage_;
+  std::string toProgram_;
+  bool writingPage_ = false, writingProgram_ = false, programPaused_ = false, pagePaused_ = false;
+  bool counted_ = false, ending_ = false, closeSent_ = false, finished_ = false;
+  bool programExited_ = false, programOutputDone_ = false;
+  EndReason reason_ = EndReason::PageClosed;
+  int exitStatus_ = 0;
+  std::string refusal_;
+};
+
+}  // namespace skw::serve

@@ -1,0 +1,136 @@
+// skwserve's limits and ends, through plain WebSocket clients: a full
+// magazine, too many from one address, a foreign page, messages too big or
+// malformed, paths outside the page, an idle reader, an application sent,
+// and SIGTERM.
+import http from 'node:http';
+import net from 'node:net';
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep,
+} from './reader_lib.mjs';
+
+deadline(110);
+
+function get(url, requestPath) {
+  return new Promise((resolve, reject) => {
+    const u = new URL(url);
+    http.get({ host: u.hostname, port: u.port, path: requestPath }, (res) => {
+      let body = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => resolve({ status: res.statusCode, body }));
+    }).on('error', reject);
+  });
+}
+
+const closedWith = (s, code, ms = 5000) => until(() => s.closed !== null, ms, `a close (${code})`).then(() => s.closed === code);
+const logged = (server, pattern) => server.log.some((l) => pattern.test(l));
+
+// --- a magazine for two ---
+const server = await startServer(['--max-sessions', '2']);
+try {
+  for (const p of ['/../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/session', '/reader.js/../../etc/passwd']) {
+    const { status } = await get(server.url, p);
+    check(status === 404, `${p} gets ${status}`);
+  }
+
+  const foreign = openSession(server.url, { origin: 'http://elsewhere.example' });
+  const refusal = await foreign.opened.then(() => 'opened', (e) => e.message);
+  check(refusal === 'refused: 403', `a foreign page is refused (${refusal})`);
+  check(server.programs().length === 0, 'and starts no program');
+
+  const first = openSession(server.url);
+  const second = openSession(server.url);
+  await Promise.all([first.opened, second.opened]);
+  await Promise.all([first.waitFor('Volume'), second.waitFor('Volume')]);
+
+  const third = openSession(server.url);
+  await third.opened;
+  check(await closedWith(third, 1013), 'the third reader is turned away');
+  check(third.words.includes('end full'), 'with the word that the magazine is full');
+  const page = await get(server.url, '/');
+  check(page.status === 503 && page.body.includes('The magazine is full, try again in a minute.'),
+    `the page says the magazine is full (${page.status})`);
+  check(server.programs().length === 2, 'two programs, no third');
+
+  // Too big: the session ends cleanly, the other goes on.
+  const [firstProgram] = server.programs();
+  first.ws.send(Buffer.alloc(5000, 0x41), { binary: true });
+  check(await closedWith(first, 1009), 'a message over 4 KiB is refused');
+  await until(() => logged(server, /ended: refused a message/), 2000, 'the refusal logged');
+  await until(() => server.programs().length === 1 && server.sessionDirs().length === 1, 2000,
+    'its program and directory gone');
+  check(!alive(firstProgram) || server.programs()[0] !== firstProgram, 'the refused session\'s program has ended');
+  second.send(keys.space);
+  await second.waitFor('P r e s s', 30000);
+  check(true, 'the other session goes on');
+
+  // Malformed: a frame from a browser must be masked.
+  const raw = net.connect(server.port, '127.0.0.1');
+  await new Promise((r) => raw.on('connect', r));
+  raw.write(`GET /session HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n` +
+    `Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: ${server.url.slice(0, -1)}\r\n\r\n`);
+  let answer = '';
+  raw.on('data', (d) => { answer += d.toString('latin1'); });
+  await until(() => answer.includes('\r\n\r\n'), 3000, 'the upgrade');
+  check(answer.startsWith('HTTP/1.1 101'), 'the raw client is upgraded');
+  raw.write(Buffer.from([0x82, 0x01, 0x41]));
+  await until(() => raw.destroyed || raw.readableEnded, 3000, 'the malformed frame\'s connection closed');
+  await until(() => server.log.filter((l) => /ended: refused a message/.test(l)).length === 2, 2000,
+    'the malformed frame refused and logged');
+  await until(() => server.programs().length === 1, 2000, 'its program gone');
+
+  // An application leaves the session's directory under a name of its own.
+  await second.send(keys.enter);
+  await second.waitFor('Cyan Tower');
+  second.send(keys.enter);
+  await second.waitFor('Introduction');
+  second.send(keys.down.repeat(6) + keys.enter);
+  await second.waitFor('Artist');
+  second.send(keys.enter);
+  const answers = ['Rook', 'R Gale', '19', '555-0199', '3', '14400', 'USR', 'N', 'none', 'none', 'Y'];
+  for (const answer of answers) {
+    const before = second.bytes;
+    second.send(answer + keys.enter);
+    await until(() => second.bytes > before && performance.now() - second.lastAt > 150, 3000, 'the next field');
+  }
+  await second.waitFor('TWO Letter Handle Abbreviation');
+  second.send('AB' + keys.enter);
+  const saved = await until(() => fs.readdirSync(server.applications).find((n) => /^\d{8}-\d{6}-[0-9a-f]{16}-AB-ART\.APP$/.test(n)),
+    5000, 'the application in the applications directory');
+  const text = fs.readFileSync(path.join(server.applications, saved), 'latin1');
+  const lines = [...answers.slice(0, 8), '', '', '', '', '', '', '', ...answers.slice(8)];
+  check(text === lines.map((a) => `"${a}"\r\n`).join(''), `the application ${saved} arrived whole`);
+  const dir = server.sessionDirs()[0];
+  check(fs.readdirSync(path.join(server.tmp, dir, 'home')).length === 0, 'nothing left in the session\'s directory');
+
+  // SIGTERM: every session is told and ended, the server exits 0.
+  const [program] = server.programs();
+  const end = await server.stop();
+  check(end.code === 0, `skwserve exits 0 on SIGTERM (${JSON.stringify(end)})`);
+  check(second.words.includes('end stopping') && await closedWith(second, 1001), 'the reader is told it is stopping');
+  check(!alive(program) && server.sessionDirs().length === 0, 'no program and no directory left');
+} finally {
+  await server.stop();
+}
+
+// --- one reader an address, idle after two seconds ---
+const strict = await startServer(['--per-address', '1', '--idle-timeout', '2s']);
+try {
+  const reader = openSession(strict.url);
+  await reader.opened;
+  await reader.waitFor('Volume');
+  const another = openSession(strict.url);
+  await another.opened;
+  check(await closedWith(another, 1013) && another.words.includes('end busy'), 'a second reader from one address is turned away');
+  const busy = await get(strict.url, '/');
+  check(busy.status === 503 && busy.body.includes('Too many readers from your address'), 'and its page says why');
+  const idleSince = Date.now();
+  check(await closedWith(reader, 1001, 6000) && reader.words.includes('end idle'), 'an idle reader is ended with a word');
+  check(Date.now() - idleSince >= 1000, 'not before its time');
+  await until(() => strict.sessionDirs().length === 0 && strict.programs().length === 0, 2000, 'its program and directory gone');
+  await until(() => logged(strict, /ended: idle/), 1000, 'the idle end logged');
+} finally {
+  await strict.stop();
+}

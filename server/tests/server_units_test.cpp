@@ -1,0 +1,148 @@
+// skwserve's own rules, apart from the network: the options, which page may
+// open a session, and an application's way out of a session's directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "server/application_mover.h"
+#include "server/http_connection.h"
+#include "server/options.h"
+
+namespace skw::serve {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Options, Durations) {
+  const struct {
+    const char* text;
+    long long seconds;  // -1: refused
+  } cases[] = {{"15m", 900}, {"30s", 30}, {"2h", 7200}, {"15", 900}, {"0s", -1}, {"", -1}, {"m", -1},
+               {"5x", -1},   {"-3m", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto d = ParseDuration(c.text);
+    EXPECT_EQ(d ? d->count() : -1, c.seconds);
+  }
+}
+
+TEST(Options, OriginMustNameTheHostOrBeAllowed) {
+  const std::vector<std::string> none, listed = {"https://mag.example"};
+  const struct {
+    const char* origin;
+    const char* host;
+    const std::vector<std::string>& allowed;
+    bool ok;
+  } cases[] = {
+      {"http://127.0.0.1:8080", "127.0.0.1:8080", none, true},
+      {"https://mag.example", "mag.example", none, true},
+      {"http://127.0.0.1:8081", "127.0.0.1:8080", none, false},
+      {"http://evil.example", "127.0.0.1:8080", none, false},
+      {"", "127.0.0.1:8080", none, false},
+      {"null", "127.0.0.1:8080", none, false},
+      {"ftp://127.0.0.1:8080", "127.0.0.1:8080", none, false},
+      {"https://mag.example", "127.0.0.1:8081", listed, true},
+      {"http://127.0.0.1:8081", "127.0.0.1:8081", listed, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.origin) + " for " + c.host);
+    EXPECT_EQ(OriginAllowed(c.origin, c.host, c.allowed), c.ok);
+  }
+}
+
+class Applications : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/skwserve-test-XXXXXX";
+    root_ = mkdtemp(pattern);
+    home_ = root_ + "/home";
+    kept_ = root_ + "/kept";
+    fs::create_directories(home_);
+    fs::create_directories(kept_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Kept(const std::string& dir) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string root_, home_, kept_;
+};
+
+TEST_F(Applications, NamedForTimeSessionAndFileWithNothingUnsafe) {
+  // 2026-12-24 15:30:12 UTC
+  EXPECT_EQ(ApplicationName(1798126212, "00ff00ff00ff00ff", "AB-ART.APP"), "20261224-153012-00ff00ff00ff00ff-AB-ART.APP");
+  EXPECT_EQ(ApplicationName(1798126212, "s", "a b*?\\\x01-WRI.APP"), "20261224-153012-s-a_b____-WRI.APP");
+}
+
+TEST_F(Applications, CollectedWithoutReplacingAnother) {
+  Write(home_ + "/AB-ART.APP", "first\r\n");
+  Write(home_ + "/.SKW3-000000000001.TMP", "half");  // the program's scratch file stays
+  EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
+  Write(home_ + "/AB-ART.APP", "second\r\n");
+  EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
+  const auto kept = Kept(kept_);
+  ASSERT_EQ(kept.size(), 2u);
+  std::vector<std::string> texts = {Read(kept_ + "/" + kept[0]), Read(kept_ + "/" + kept[1])};
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+  EXPECT_EQ(Kept(home_), std::vector<std::string>{".SKW3-000000000001.TMP"});
+}
+
+TEST_F(Applications, TakenNamesGetANumber) {
+  for (const char* bytes : {"1", "2", "3"}) {
+    Write(home_ + "/X.APP", bytes);
+    EXPECT_NE(MoveApplication(home_ + "/X.APP", kept_, "NAME.APP"), "");
+  }
+  EXPECT_EQ(Kept(kept_), (std::vector<std::string>{"NAME-2.APP", "NAME-3.APP", "NAME.APP"}));
+  EXPECT_EQ(Read(kept_ + "/NAME.APP"), "1");
+}
+
+TEST_F(Applications, OnlyRegularFilesMove) {
+  fs::create_symlink("/etc/passwd", home_ + "/LINK.APP");
+  fs::create_directory(home_ + "/DIR.APP");
+  EXPECT_EQ(CollectApplications(home_, kept_, "s"), 0);
+  EXPECT_TRUE(Kept(kept_).empty());
+}
+
+TEST_F(Applications, AcrossFileSystemsByACopyThatIsWholeOrNothing) {
+  struct stat tmp{}, shm{};
+  if (stat("/tmp", &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char pattern[] = "/dev/shm/skwserve-test-XXXXXX";
+  const std::string other = mkdtemp(pattern);
+  Write(home_ + "/AB-ART.APP", std::string(100000, 'x'));
+  const std::string placed = MoveApplication(home_ + "/AB-ART.APP", other, "N-AB-ART.APP");
+  EXPECT_EQ(placed, other + "/N-AB-ART.APP");
+  EXPECT_EQ(Read(placed), std::string(100000, 'x'));
+  EXPECT_FALSE(fs::exists(home_ + "/AB-ART.APP"));
+  EXPECT_EQ(Kept(other), std::vector<std::string>{"N-AB-ART.APP"});  // no copy left half-named
+
+  // A directory that cannot be written: the file stays where it was.
+  Write(home_ + "/CD-ART.APP", "kept");
+  chmod(other.c_str(), 0500);
+  if (geteuid() != 0) {
+    EXPECT_EQ(MoveApplication(home_ + "/CD-ART.APP", other, "N-CD-ART.APP"), "");
+    EXPECT_EQ(Read(home_ + "/CD-ART.APP"), "kept");
+    EXPECT_EQ(Kept(other), std::vector<std::string>{"N-AB-ART.APP"});
+  }
+  chmod(other.c_str(), 0700);
+  fs::remove_all(other);
+}
+
+}  // namespace
+}  // namespace skw::serve

@@ -1,0 +1,124 @@
+// The page of the browser reader: one terminal, one WebSocket to skwserve.
+// The server sends the program's output as binary messages and its own
+// word as a text message "end REASON"; the page sends the keys typed as
+// binary messages and its terminal's size as "resize COLS ROWS".
+'use strict';
+
+(() => {
+  const kEnded = 'The magazine has ended \u2014 reload to read again.';
+  const kEndings = {
+    ended: kEnded,
+    stopping: kEnded,
+    idle: 'The magazine closed after a long time without a key \u2014 reload to read again.',
+    full: 'The magazine is full, try again in a minute.',
+    busy: 'Too many readers from your address at once \u2014 close one and reload.',
+    failed: 'The magazine could not be started \u2014 try again in a minute.',
+  };
+  // The text modes the magazine asks for, and no more.
+  const kColumns = [40, 160];
+  const kRows = [25, 60];
+
+  const term = new Terminal({
+    cols: 80,
+    rows: 25,
+    scrollback: 0,
+    fontFamily: '"DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono", monospace',
+    fontSize: 16,
+    lineHeight: 1,
+    customGlyphs: true,  // block and line characters drawn sharp, cell to cell
+    drawBoldTextInBrightColors: false,
+    minimumContrastRatio: 1,
+    cursorStyle: 'underline',
+    // The program may ask for the rows of its text mode (CSI 8 ; rows ; cols t).
+    windowOptions: { setWinSizeChars: true },
+    theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+  });
+  const screen = document.getElementById('screen');
+  term.open(screen);
+  try {
+    const webgl = new WebglAddon.WebglAddon();
+    webgl.onContextLoss(() => webgl.dispose());
+    term.loadAddon(webgl);
+  } catch (e) {
+    // No WebGL here: the terminal's own renderer draws instead.
+  }
+
+  // The largest whole font size at which the terminal fits the window.
+  function fit() {
+    const area = screen.getBoundingClientRect();
+    const element = term.element.querySelector('.xterm-screen');
+    const measure = () => [element.offsetWidth, element.offsetHeight];
+    const reference = 32;
+    term.options.fontSize = reference;
+    const [w, h] = measure();
+    if (!w || !h) return;
+    let size = Math.floor(reference * Math.min(area.width / w, area.height / h));
+    for (let tries = 0; tries < 8; ++tries) {
+      term.options.fontSize = Math.max(size, 6);
+      const [fw, fh] = measure();
+      if ((fw <= area.width && fh <= area.height) || size <= 6) break;
+      --size;
+    }
+  }
+
+  const reader = { term, ended: false, message: '' };
+  window.skwReader = reader;  // what the tests read back
+
+  const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/session');
+  ws.binaryType = 'arraybuffer';
+  let endWord = '';
+  const encoder = new TextEncoder();
+
+  function tellSize() {
+    if (ws.readyState === WebSocket.OPEN) ws.send(`resize ${term.cols} ${term.rows}`);
+  }
+
+  // CSI 8 ; rows ; cols t: the program asks for the text mode it shows.
+  term.parser.registerCsiHandler({ final: 't' }, (params) => {
+    if (params[0] !== 8) return false;
+    const rows = params[1] > 0 ? params[1] : term.rows;
+    const cols = params[2] > 0 ? params[2] : term.cols;
+    if (rows < kRows[0] || rows > kRows[1] || cols < kColumns[0] || cols > kColumns[1]) return true;
+    if (rows !== term.rows || cols !== term.cols) {
+      term.resize(cols, rows);
+      fit();
+    }
+    return true;
+  });
+  term.onResize(tellSize);
+
+  ws.onopen = () => {
+    tellSize();
+    term.focus();
+  };
+  ws.onmessage = (event) => {
+    if (typeof event.data === 'string') {
+      if (event.data.startsWith('end ')) endWord = event.data.slice(4);
+      return;
+    }
+    term.write(new Uint8Array(event.data));
+  };
+  ws.onclose = () => {
+    reader.ended = true;
+    reader.message = kEndings[endWord] || kEnded;
+    term.options.disableStdin = true;
+    term.write('\x1b[?25l');  // the last screen, without a cursor waiting for keys
+    document.getElementById('help').hidden = true;
+    const status = document.getElementById('status');
+    status.textContent = reader.message;
+    status.hidden = false;
+  };
+  term.onData((data) => {
+    if (ws.readyState === WebSocket.OPEN) ws.send(encoder.encode(data));
+  });
+  term.onBinary((data) => {
+    if (ws.readyState !== WebSocket.OPEN) return;
+    const bytes = new Uint8Array(data.length);
+    for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i) & 0xff;
+    ws.send(bytes);
+  });
+
+  fit();
+  window.addEventListener('resize', fit);
+  term.focus();
+})();
