@@ -11,8 +11,17 @@ mkdir -p "$reader"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 skarnweave=$prefix/bin/skarnweave
 for file in bin/skarnweave bin/skwshot bin/skwserve lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
-            share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop; do
+            share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop \
+            share/pixmaps/skarnweave.png; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
+done
+desktop-file-validate "$prefix/share/applications/skarnweave.desktop" || fail "the desktop entry is not valid"
+[ "$(file -b "$prefix/share/pixmaps/skarnweave.png" | cut -d, -f1-2)" = "PNG image data, 144 x 144" ] ||
+  fail "the icon is $(file -b "$prefix/share/pixmaps/skarnweave.png")"
+for page in skarnweave skwshot skwserve; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||
+    fail "man cannot show $page(1)"
+  [ -z "$warnings" ] || fail "$page(1): $warnings"
 done
 
 # The options of the launcher.
