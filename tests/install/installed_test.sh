@@ -29,6 +29,8 @@ out=$("$skarnweave" --version) || fail "--version failed"
 [ "$out" = "skarnweave $version" ] || fail "--version says '$out'"
 out=$("$skarnweave" --help) || fail "--help failed"
 grep -q '^Usage: skarnweave' <<<"$out" || fail "--help shows no usage: $out"
+out=$("$skarnweave" --serve --help) || fail "--serve --help failed"
+grep -q '^Usage: skwserve' <<<"$out" || fail "--serve does not reach skwserve: $out"
 for bad in --frobnicate -x extra "--version extra"; do
   set +e; err=$("$skarnweave" $bad 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 2 ] || fail "'$bad' ended with $status, not 2"
