@@ -5,13 +5,14 @@
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
 # make bench - build, then run every benchmark
 # make pictures - the README's pictures of the magazine, in docs/pictures
+# make package - build, then the Debian package in build/
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures clean
+.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures package clean
 
 all: build
 
@@ -89,6 +90,9 @@ bench: build
 # The README's pictures: headless runs of the magazine drawn by skwshot.
 pictures: build
 	bash tools/skwshot/pictures.sh $(BUILD)/magazine docs/pictures
+
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)

@@ -20,11 +20,12 @@ set(LAYER_magazine tools)
 set(LAYER_sections platform archive screen disk pictures)
 set(LAYER_shell    platform screen disk pictures sections)
 set(LAYER_server   platform)
+set(LAYER_packaging "")
 set(LAYER_tests    *)
 set(LAYER_fuzz     *)
 set(LAYER_bench    *)
 set(LAYERS platform archive render console screen disk viewer tools pictures magazine sections shell
-    server tests fuzz bench)
+    server packaging tests fuzz bench)
 set(MAINS_MAY_USE console)
 
 if(NOT SOURCE_DIR)

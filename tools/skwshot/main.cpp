@@ -1,8 +1,8 @@
 // skwshot: pictures of the magazine's screens, drawn as the window console
 // draws them.
 //
-//   skwshot [--aspect | --html] SCREEN OUT
-//   skwshot [--aspect | --html] [--whole] --section ARCHIVE NAME A|B OUT
+//   skwshot [--aspect | --html] [--cells C,R,W,H] SCREEN OUT
+//   skwshot [--aspect | --html] [--cells C,R,W,H] [--whole] --section ARCHIVE NAME A|B OUT
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,14 +17,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: skwshot [--aspect | --html] SCREEN OUT\n"
-    "       skwshot [--aspect | --html] [--whole] --section ARCHIVE NAME A|B OUT\n"
+    "usage: skwshot [--aspect | --html] [--cells C,R,W,H] SCREEN OUT\n"
+    "       skwshot [--aspect | --html] [--cells C,R,W,H] [--whole] --section ARCHIVE NAME A|B OUT\n"
     "  SCREEN   a screen file as SKW_SCREEN writes it\n"
     "  --section  a section of an ANSI archive as the viewer shows it at its prompt\n"
     "             (A: 80 x 25, B: 80 x 50)\n"
     "  --whole  the whole piece unscrolled, as tall as its rows\n"
     "  --aspect the 4:3 picture of a VGA monitor (960 x 720) instead of 720 x 400\n"
-    "  --html   a self-contained HTML page of the screen's text instead of a PNG\n";
+    "  --html   a self-contained HTML page of the screen's text instead of a PNG\n"
+    "  --cells  only the W x H cells from column C, row R (counted from 1), in a PNG\n";
+
+// "C,R,W,H": four whole numbers, the block at least one cell.
+bool ParseCells(const std::string& text, skw::shot::CellBlock& block) {
+  char end = 0;
+  return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &block.column, &block.row, &block.width,
+                     &block.height, &end) == 4 &&
+         block.column >= 1 && block.row >= 1 && block.width >= 1 && block.height >= 1;
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "skwshot: %s\n", message.c_str());
@@ -45,10 +54,19 @@ void StartQuietPc(char* program) {
   skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
 }
 
+// The picture to write: the screen at scale 1, cut to the block when one is
+// given, then at 4:3 when asked.
+skw::shot::Picture Picture(const skw::render::TextScreen& screen, bool aspect, const skw::shot::CellBlock* block) {
+  skw::shot::Picture picture = skw::shot::Draw(screen);
+  if (block) picture = skw::shot::Crop(picture, screen.lineHeight, *block);
+  return aspect ? skw::shot::ToAspect(picture) : picture;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool aspect = false, html = false, whole = false, section = false;
+  bool aspect = false, html = false, whole = false, section = false, cells = false;
+  skw::shot::CellBlock block;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -56,11 +74,15 @@ int main(int argc, char** argv) {
     else if (arg == "--html") html = true;
     else if (arg == "--whole") whole = true;
     else if (arg == "--section") section = true;
+    else if (arg == "--cells" && i + 1 < argc) {
+      cells = true;
+      if (!ParseCells(argv[++i], block)) return Fail(std::string("--cells wants C,R,W,H, not ") + argv[i]);
+    }
     else if (arg == "--help") return std::fputs(kUsage, stdout), 0;
     else if (arg.starts_with("--")) return Fail("unknown option " + arg + "\n" + kUsage);
     else args.push_back(arg);
   }
-  if ((aspect && html) || (whole && !section) || args.size() != (section ? 4u : 2u) ||
+  if ((aspect && html) || (cells && html) || (whole && !section) || args.size() != (section ? 4u : 2u) ||
       (section && args[2] != "A" && args[2] != "B"))
     return std::fputs(kUsage, stderr), 1;
 
@@ -77,10 +99,12 @@ int main(int argc, char** argv) {
     screen = skw::render::ScreenOf(skw::TheAdapter());
   }
 
+  if (cells && (block.column + block.width - 1 > skw::render::kColumns || block.row + block.height - 1 > screen.rows))
+    return Fail("--cells: the block lies outside the screen of 80 x " + std::to_string(screen.rows));
+
   const std::string& out = args.back();
   const bool written =
       html ? skw::shot::WriteWhole(skw::shot::HtmlPage(screen, "Skarnweave"), out, error)
-           : skw::shot::WritePng(aspect ? skw::shot::ToAspect(skw::shot::Draw(screen)) : skw::shot::Draw(screen), out,
-                                 error);
+           : skw::shot::WritePng(Picture(screen, aspect, cells ? &block : nullptr), out, error);
   return written ? 0 : Fail(error);
 }

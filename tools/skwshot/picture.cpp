@@ -96,6 +96,19 @@ Picture Draw(const render::TextScreen& screen) {
   return p;
 }
 
+Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block) {
+  Picture out;
+  out.width = block.width * render::kCellWidth;
+  out.height = block.height * lineHeight;
+  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+  const int left = (block.column - 1) * render::kCellWidth, top = (block.row - 1) * lineHeight;
+  for (int y = top; y < top + out.height; ++y) {
+    const auto line = whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width + left;
+    out.pixels.insert(out.pixels.end(), line, line + out.width);
+  }
+  return out;
+}
+
 Picture ToAspect(const Picture& square) {
   Picture out;
   out.width = square.width * kAspectWidth / render::kWidth;

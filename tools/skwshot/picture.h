@@ -18,6 +18,14 @@ struct Picture {
 // The screen drawn at scale 1: 720 x rows x line height, square pixels.
 Picture Draw(const render::TextScreen& screen);
 
+// A block of cells of a screen drawn at scale 1: `width` x `height` cells
+// from `column`, `row` (counted from 1, as the screen counts them), each
+// 9 dots wide and `lineHeight` lines high. The block lies inside the picture.
+struct CellBlock {
+  int column = 1, row = 1, width = 0, height = 0;
+};
+Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block);
+
 // As a 4:3 monitor shows 720 x 400: 720 -> 960 wide, every scan line 1.8 high
 // (scaled alike for a taller picture). Each output pixel is the area-weighted
 // mean of the source pixels it covers, so lines stay even and edges clean.

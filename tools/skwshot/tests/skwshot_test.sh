@@ -10,7 +10,7 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 # The main menu's screen (box lines joined by the ninth dot) at scale 1 and
-# at 4:3; the 46 rows of a tall piece whole.
+# at 4:3; the 46 rows of a tall piece whole; the menu's box alone.
 while read -r sum args; do
   out=$dir/out.png
   rm -f "$out"
@@ -22,6 +22,7 @@ done <<EOT
 9bb109b3d0709c20774f070e54c329ffc9143dd3570dc4b26b54f79403cdef33 $here/menu.scn
 8046ba2df2fcea57ff73c8e3ed3d1addf7f59a6eb1e71958c62f51aaea5367a2 --aspect $here/menu.scn
 23106081c4ab349c826e8ee0214fa66b684727aeb2b2093ca1cb306aab03c5de --whole --section $here/tall.dat TALL A
+2cee27b505354ab45a65c7c06de03a05b3911f2d18dc0f24c1897d0b1f886fa3 --cells 20,5,41,12 $here/menu.scn
 EOT
 
 # The HTML page holds the screen's text as Unicode.
@@ -51,6 +52,9 @@ a missing section|--section $here/tall.dat NOPE A $dir/out/x.png
 a missing section whole|--whole --section $here/tall.dat NOPE A $dir/out/x.png
 a missing archive|--section $dir/none.dat TALL A $dir/out/x.png
 an unwritable output|$here/menu.scn $dir/file/x.png
+a block past the screen's edge|--cells 75,1,7,1 $here/menu.scn $dir/out/x.png
+a block below the screen|--cells 1,22,80,5 $here/menu.scn $dir/out/x.png
+a block that is no block|--cells 1,1,0,1 $here/menu.scn $dir/out/x.png
 EOT
 
 [ $failed = 0 ] && echo "skwshot: all cases passed"

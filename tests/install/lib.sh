@@ -1,0 +1,31 @@
+# Helpers of the install tests: a scratch folder removed on exit, and checks
+# that say what went wrong.
+set -euo pipefail
+
+scratch=$(mktemp -d)
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The keys from the layout chooser to the artist's form, every field typed
+# (no sysop, so the board's fields are not asked), saved as AB-ART.APP.
+artist_form_keys() {
+  local keys='<Enter><Enter><Down><Down><Down><Down><Down><Down><Enter><Enter>'
+  local field
+  for field in 1 2 3 4 5 6 7; do keys+="answer $field<Enter>"; done
+  keys+='N<Enter>'
+  for field in 16 17 18; do keys+="answer $field<Enter>"; done
+  printf '%s' "${keys}AB<Enter>"
+}
+
+# What the artist's form above writes.
+artist_form_file() {
+  local field
+  for field in 1 2 3 4 5 6 7; do printf '"answer %s"\r\n' $field; done
+  printf '"N"\r\n'
+  for field in 9 10 11 12 13 14 15; do printf '""\r\n'; done
+  for field in 16 17 18; do printf '"answer %s"\r\n' $field; done
+}
+
+# Every file under a folder with its checksum, to see that nothing changed.
+fingerprint() { (cd "$1" && find . -printf '%y %m %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
