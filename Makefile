@@ -6,13 +6,14 @@
 # make bench - build, then run every benchmark
 # make pictures - the README's pictures of the magazine, in docs/pictures
 # make package - build, then the Debian package in build/
+# make format - every C++ file formatted to .clang-format
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures package clean
+.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures package format clean
 
 all: build
 
@@ -93,6 +94,10 @@ pictures: build
 
 package: build
 	cd $(BUILD) && cpack
+
+# Every C++ file of the tree formatted to .clang-format.
+format:
+	git ls-files '*.cpp' '*.h' ':!fuzz/corpus' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD)
