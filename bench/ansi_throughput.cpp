@@ -104,7 +104,8 @@ const std::string& Art(const benchmark::State& state) {
 void Sizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"bytes", "stream"});
   for (const std::int64_t bytes : {kBigStream, kTinyStream}) {
-    for (int stream = 0; stream < static_cast<int>(std::size(kStreamNames)); ++stream) b->Args({bytes, stream});
+    for (int stream = 0; stream < static_cast<int>(std::size(kStreamNames)); ++stream)
+      b->Args({bytes, stream});
   }
   b->Unit(benchmark::kMillisecond);
 }

@@ -40,8 +40,10 @@ std::string Folder(std::int64_t bytes) { return gFolder + "/" + std::to_string(b
 std::string MakeArchive(std::size_t bytes, bool articles, const std::string& last) {
   std::mt19937 random(1996);
   auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // clang-format off
   static const char* const kWords[] = {"the", "scene", "ansi", "group", "release", "block", "shade", "board",
                                        "courier", "night", "ferry", "issue", "art", "pack", "new", "old"};
+  // clang-format on
   std::string archive;
   archive.reserve(bytes + 16384);
   auto section = [&](const std::string& name) {
@@ -51,11 +53,13 @@ std::string MakeArchive(std::size_t bytes, bool articles, const std::string& las
     for (int line = 0, lines = 40 + below(150); line < lines; ++line) {
       std::string text;
       if (articles) {
-        while (text.size() < 60u + static_cast<unsigned>(below(20))) text += std::string(kWords[below(16)]) + ' ';
+        while (text.size() < 60u + static_cast<unsigned>(below(20)))
+          text += std::string(kWords[below(16)]) + ' ';
         text.resize(std::min<std::size_t>(text.size(), 80));
       } else {
         for (int column = 0; column < 80;) {
-          if (below(3) == 0) text += "\x1b[" + std::to_string(below(2)) + ";3" + std::to_string(below(8)) + "m";
+          if (below(3) == 0)
+            text += "\x1b[" + std::to_string(below(2)) + ";3" + std::to_string(below(8)) + "m";
           const int run = std::min(1 + below(7), 80 - column);
           text.append(static_cast<std::size_t>(run), static_cast<char>(0xB0 + below(3)));
           column += run;

@@ -61,12 +61,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
 
   // The last line: whether every goal was met, or how to get them compared.
   void PrintVerdict(const char* whatToRun, const char* goal) const {
-    if (!compared_)
-      std::printf("  (%s)\n", whatToRun);
-    else if (allMet_)
-      std::printf("All %ss met.\n", goal);
-    else
-      std::printf("Some %s missed.\n", goal);
+    if (!compared_) std::printf("  (%s)\n", whatToRun);
+    else if (allMet_) std::printf("All %ss met.\n", goal);
+    else std::printf("Some %s missed.\n", goal);
   }
 
  private:

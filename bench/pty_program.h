@@ -21,9 +21,9 @@ namespace skw::bench {
 double NowMs();
 
 struct ProgramRun {
-  std::string program;             // path of the executable
-  std::vector<std::string> args;   // after argv[0]
-  std::string directory;           // its current directory
+  std::string program;            // path of the executable
+  std::vector<std::string> args;  // after argv[0]
+  std::string directory;          // its current directory
   int rows = 25, columns = 80;
 };
 

@@ -54,7 +54,8 @@ std::string MenuAsAnsi() {
   picture.width = 80;
   picture.height = 25;
   for (int cell = 0; cell < 80 * 25; ++cell) {
-    const std::uint8_t code = skw::TheAdapter().video[cell * 2], attribute = skw::TheAdapter().video[cell * 2 + 1];
+    const std::uint8_t code = skw::TheAdapter().video[cell * 2],
+                       attribute = skw::TheAdapter().video[cell * 2 + 1];
     picture.chars.push_back(code);
     picture.fg.push_back(attribute & 15);
     picture.bg.push_back((attribute >> 4 & 7) | (attribute & 0x80 ? 8 : 0));
@@ -65,7 +66,7 @@ std::string MenuAsAnsi() {
 void BM_AnsiloveFrame(benchmark::State& state) {
   const std::string ans = gFolder + "/MENU.ANS", png = gFolder + "/MENU.png";
   std::ofstream(ans, std::ios::binary) << MenuAsAnsi();
-  char* argv[] = {const_cast<char*>("ansilove"), const_cast<char*>("-q"), const_cast<char*>("-o"),
+  char* argv[] = {const_cast<char*>("ansilove"),  const_cast<char*>("-q"),        const_cast<char*>("-o"),
                   const_cast<char*>(png.c_str()), const_cast<char*>(ans.c_str()), nullptr};
   for (auto _ : state) {
     pid_t pid = 0;
@@ -89,7 +90,8 @@ class RenderReporter : public skw::bench::GoalReporter {
 
   void Finalize() override {
     GoalReporter::Finalize();
-    std::printf("\nGoals (a full 80 x 25 frame in at most 0.5 ms, and at least 100 x faster than ansilove):\n");
+    std::printf(
+        "\nGoals (a full 80 x 25 frame in at most 0.5 ms, and at least 100 x faster than ansilove):\n");
     for (const auto& [argument, times] : FiguresByArgument()) {
       const double render = Find(times, "BM_RenderFrame"), ansilove = Find(times, "BM_AnsiloveFrame");
       if (render <= 0) continue;

@@ -11,9 +11,9 @@
 // --smoke runs each measurement once on the least input (a few keys, short
 // windows, four readers), so that CI sees the drivers keep working.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <time.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,7 +59,8 @@ void Fail(const std::string& what) {
 }
 
 void Goal(bool met, const char* format, double value, double limit, const char* unit) {
-  std::printf("  goal: %-52s %10.3f %-4s (limit %.3f) %s\n", format, value, unit, limit, met ? "met" : "MISSED");
+  std::printf("  goal: %-52s %10.3f %-4s (limit %.3f) %s\n", format, value, unit, limit,
+              met ? "met" : "MISSED");
   if (!met) ++gMissed;
 }
 
@@ -135,7 +136,8 @@ void PrintRatio(const Ratio& r) {
 }
 
 void MeasureOutput() {
-  std::printf("\nTerminal output (bytes the console writes; a full redraw is the same screen after a resize)\n");
+  std::printf(
+      "\nTerminal output (bytes the console writes; a full redraw is the same screen after a resize)\n");
   PtyProgram p;
   if (!p.Start(Skw3())) return Fail("cannot start SKW3");
 
@@ -159,10 +161,8 @@ void MeasureOutput() {
       if (total <= seen) continue;
       const std::size_t n = total - seen;
       seen = total;
-      if (!passes.empty() && at - passes.back().first < kFrameMs / 3)
-        passes.back().second += n;
-      else
-        passes.emplace_back(at, n);
+      if (!passes.empty() && at - passes.back().first < kFrameMs / 3) passes.back().second += n;
+      else passes.emplace_back(at, n);
     }
   }
   // The last frame is the cleared screen after the fade, not a pass.
@@ -170,8 +170,8 @@ void MeasureOutput() {
   std::size_t fadeBytes = 0;
   for (const auto& pass : passes) fadeBytes += pass.second;
   const std::size_t perPass = passes.empty() ? 0 : fadeBytes / passes.size();
-  std::printf("  %-44s %7zu bytes   full redraw %6zu   (%zu passes, %zu bytes in all)\n", "one fade pass", perPass,
-              gagFull, passes.size(), fadeBytes);
+  std::printf("  %-44s %7zu bytes   full redraw %6zu   (%zu passes, %zu bytes in all)\n", "one fade pass",
+              perPass, gagFull, passes.size(), fadeBytes);
 
   if (!Expect(p, "P r e s s", 30000, "after the fade")) return;
   const std::size_t promptIdle = p.WaitQuiet(gSmoke ? 300 : 1000, 5000);
@@ -199,8 +199,10 @@ void MeasureOutput() {
   for (int layout = 2; layout <= 5; ++layout) {
     if (!ChooseLayout(p, layout)) return;
     const std::size_t full = FullRedrawBytes(p);
+    // clang-format off
     static const char* const kNames[] = {"", "", "highlight move, layout 2", "highlight move, layout 3",
                                          "highlight move, layout 4", "highlight move, layout 5"};
+    // clang-format on
     ratios.push_back({kNames[layout], KeyBytes(p, layout <= 3 ? kDown : kRight), full});
   }
   const std::size_t menuIdle = p.WaitQuiet(gSmoke ? 300 : 2000, 5000);
@@ -208,9 +210,11 @@ void MeasureOutput() {
   for (const Ratio& r : ratios) PrintRatio(r);
   for (const Ratio& r : ratios) {
     if (std::strncmp(r.what, "highlight", 9) == 0)
-      Goal(r.bytes > 0 && r.bytes * 20 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 20, "of full");
+      Goal(r.bytes > 0 && r.bytes * 20 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 20,
+           "of full");
     if (std::strncmp(r.what, "pager", 5) == 0)
-      Goal(r.bytes > 0 && r.bytes * 2 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 2, "of full");
+      Goal(r.bytes > 0 && r.bytes * 2 <= r.full, r.what, static_cast<double>(r.bytes) / r.full, 1.0 / 2,
+           "of full");
   }
   Goal(promptIdle == 0, "bytes while the opener's prompt waits", static_cast<double>(promptIdle), 0, "B");
   Goal(menuIdle == 0, "bytes while the main menu waits", static_cast<double>(menuIdle), 0, "B");
@@ -251,8 +255,10 @@ std::vector<double> Latencies(PtyProgram& p, const std::vector<std::string_view>
 
 void MeasureLatency() {
   const int keys = gSmoke ? 5 : 200;
-  std::printf("\nKey-to-screen latency (%d keys each; key written to the terminal until the changed cells are read)\n",
-              keys);
+  std::printf(
+      "\nKey-to-screen latency (%d keys each; key written to the terminal until the changed cells are "
+      "read)\n",
+      keys);
   PtyProgram p;
   if (!p.Start(Skw3()) || !ToMainMenu(p, true)) return Fail("cannot reach the main menu");
   const std::vector<double> menu = Latencies(p, {kDown}, keys);
@@ -265,8 +271,8 @@ void MeasureLatency() {
   for (const auto& [name, ms] : {std::pair{"main menu (Down)", menu}, std::pair{"pager (Down, Up)", pager}}) {
     if (ms.empty()) continue;
     const Percentiles s = Summarise(ms);
-    std::printf("  %-20s p50 %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90, s.p99,
-                s.max);
+    std::printf("  %-20s p50 %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90,
+                s.p99, s.max);
     Goal(s.p99 <= kFrameMs, (std::string(name) + " p99").c_str(), s.p99, kFrameMs, "ms");
   }
 }
@@ -287,8 +293,8 @@ void Idle(PtyProgram& p, const char* where) {
   const double stat = 100 * (after.statSeconds - before.statSeconds) / seconds;
   const double sched = 100 * (after.schedSeconds - before.schedSeconds) / seconds;
   const double wakeUps = (after.wakeUps - before.wakeUps) / seconds;
-  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %6.1f wake-ups/s  %zu bytes in %.1f s\n", where, stat,
-              sched, wakeUps, bytes, seconds);
+  std::printf("  %-28s %6.3f %% (stat)  %6.3f %% (schedstat)  %6.1f wake-ups/s  %zu bytes in %.1f s\n", where,
+              stat, sched, wakeUps, bytes, seconds);
   Goal(std::max(stat, sched) <= 0.5, (std::string(where) + ": CPU").c_str(), std::max(stat, sched), 0.5, "%");
   Goal(wakeUps == 0, (std::string(where) + ": wake-ups").c_str(), wakeUps, 0, "/s");
 }
@@ -431,7 +437,8 @@ void MeasureReaders() {
       ready += s == 4;
     }
   }
-  if (std::count(stage.begin(), stage.end(), 4) != readers) return Fail("not every reader reached the main menu");
+  if (std::count(stage.begin(), stage.end(), 4) != readers)
+    return Fail("not every reader reached the main menu");
   for (double end = NowMs() + 2000; NowMs() < end;) pumpAll(50);
 
   const double windowMs = gSmoke ? 1000 : 10000;
@@ -452,8 +459,10 @@ void MeasureReaders() {
     bytesAfter += p->BytesRead();
     rss += p->PeakRssKb();
   }
-  std::printf("  CPU of all readers: %.2f %% of one core (%.4f %% each)   %zu bytes written   peak RSS %.1f MiB in all\n",
-              100 * used / seconds, 100 * used / seconds / readers, bytesAfter - bytesBefore, rss / 1024.0);
+  std::printf(
+      "  CPU of all readers: %.2f %% of one core (%.4f %% each)   %zu bytes written   peak RSS %.1f MiB in "
+      "all\n",
+      100 * used / seconds, 100 * used / seconds / readers, bytesAfter - bytesBefore, rss / 1024.0);
   Goal(used / seconds <= 0.03, "all readers together", 100 * used / seconds, 3, "%");
 }
 
@@ -495,13 +504,17 @@ void MeasureViewer() {
   std::printf("\nThe viewer showing %d lines of art in 80 x 25 (SKWTYPE alone)\n", count);
   const fs::path folder = fs::temp_directory_path() / ("skw-bench-tall-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  std::string archive = "\xef" "TALL\r\n";
+  std::string archive =
+      "\xef"
+      "TALL\r\n";
   std::size_t artBytes = 0;
   for (const std::string& line : ArtLines(count, 1995)) {
     archive += line + "\r\n";
     artBytes += line.size() + 2;
   }
-  archive += "\xef" "TALL\r\n";
+  archive +=
+      "\xef"
+      "TALL\r\n";
   {
     std::FILE* f = std::fopen((folder / "ANSI.DAT").c_str(), "wb");
     std::fwrite(archive.data(), 1, archive.size(), f);
@@ -547,12 +560,15 @@ void MeasureViewer() {
   const double firstAt = p.Chunks().empty() ? p.StartedAt() : p.Chunks().front().second;
   const double ms = p.LastByteAt() - firstAt;
   const double paced = (count - 1) * 4.0;
-  std::printf("  %zu bytes written for %zu bytes of art (%.2f x)   first line to prompt %.1f ms (%.1f ms of pauses)\n",
-              bytes, artBytes, static_cast<double>(bytes) / static_cast<double>(artBytes), ms, paced);
+  std::printf(
+      "  %zu bytes written for %zu bytes of art (%.2f x)   first line to prompt %.1f ms (%.1f ms of "
+      "pauses)\n",
+      bytes, artBytes, static_cast<double>(bytes) / static_cast<double>(artBytes), ms, paced);
   if (!gSmoke)
-    Goal(bytes * 3 <= kViewerBytesBefore, "bytes, against 1/3 of before's", static_cast<double>(bytes) / kViewerBytesBefore,
-         1.0 / 3, "x");
-  Goal(std::abs(ms - paced) <= paced / 100, "first line to prompt, against count x 4 ms", ms / paced, 1.01, "x");
+    Goal(bytes * 3 <= kViewerBytesBefore, "bytes, against 1/3 of before's",
+         static_cast<double>(bytes) / kViewerBytesBefore, 1.0 / 3, "x");
+  Goal(std::abs(ms - paced) <= paced / 100, "first line to prompt, against count x 4 ms", ms / paced, 1.01,
+       "x");
 }
 
 // ---- the console's work for a frame -----------------------------------------
@@ -574,7 +590,8 @@ void DrawArt(Adapter& a, unsigned seed) {
 // nearly every cell changes each frame; and a frame that scrolls one row.
 void MeasureFrame() {
   const int frames = gSmoke ? 20 : 4000;
-  std::printf("\nThe console's CPU for a frame of art (capture and cell writer, %d frames, 24-bit colour)\n", frames);
+  std::printf("\nThe console's CPU for a frame of art (capture and cell writer, %d frames, 24-bit colour)\n",
+              frames);
   setenv("TERM", "xterm-256color", 1);
   setenv("COLORTERM", "truecolor", 1);
   TerminalCaps caps;
@@ -610,7 +627,8 @@ void MeasureFrame() {
       bytes = out.size();
     }
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-    us = std::min(us, ((cpu1.tv_sec - cpu0.tv_sec) * 1e6 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e3) / (frames / 10));
+    us = std::min(us,
+                  ((cpu1.tv_sec - cpu0.tv_sec) * 1e6 + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e3) / (frames / 10));
   }
   std::printf("  full art frame: %.1f us of CPU (least of ten batches), %zu bytes\n", us, bytes);
   Goal(us <= kFrameUsBefore / 4, "full art frame, CPU against 1/4 of before's", us, kFrameUsBefore / 4, "us");
@@ -648,7 +666,8 @@ int main(int argc, char** argv) {
   if (all || mode == "viewer") known = true, MeasureViewer();
   if (all || mode == "frame") known = true, MeasureFrame();
   if (!known) {
-    std::fprintf(stderr, "usage: bench_terminal output|latency|idle|startup|readers|viewer|frame|all [--smoke]\n");
+    std::fprintf(stderr,
+                 "usage: bench_terminal output|latency|idle|startup|readers|viewer|frame|all [--smoke]\n");
     return 2;
   }
   std::printf("\n%s: %d goal(s) missed, %d failure(s)\n", mode.c_str(), gMissed, gFailures);

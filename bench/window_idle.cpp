@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     const double wakeUps = (after.wakeUps - before.wakeUps) / seconds;
     std::printf("Window console at the main menu, %.1f s of waiting:\n", seconds);
     std::printf("  CPU      %8.4f %% of a core   limit 0.1 %%   %s\n", share,
-                smoke ? "(smoke run, not judged)" : share < 0.1 ? "met" : "MISSED");
+                smoke         ? "(smoke run, not judged)"
+                : share < 0.1 ? "met"
+                              : "MISSED");
     std::printf("  wake-ups %8.2f a second     (no goal)\n", wakeUps);
     if (!smoke && share >= 0.1) ++failures;
   }

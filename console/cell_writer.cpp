@@ -25,7 +25,8 @@ struct Utf8Table {
   Utf8Table() {
     for (int code = 0; code < 256; ++code) {
       std::string text;
-      const char32_t glyph = code == 0 || code == 255 ? U' ' : cp437::ToUnicode(static_cast<std::uint8_t>(code));
+      const char32_t glyph =
+          code == 0 || code == 255 ? U' ' : cp437::ToUnicode(static_cast<std::uint8_t>(code));
       cp437::AppendUtf8(text, glyph);
       std::memcpy(bytes[code], text.data(), text.size());
       length[code] = static_cast<std::uint8_t>(text.size());
@@ -42,7 +43,9 @@ bool IsSgr(const std::string& s) {
 
 const FrameCell* Row(const std::vector<FrameCell>& cells, int row) { return cells.data() + row * kColumns; }
 
-bool SameRow(const FrameCell* a, const FrameCell* b) { return std::memcmp(a, b, kColumns * sizeof(FrameCell)) == 0; }
+bool SameRow(const FrameCell* a, const FrameCell* b) {
+  return std::memcmp(a, b, kColumns * sizeof(FrameCell)) == 0;
+}
 
 int DifferingCells(const FrameCell* a, const FrameCell* b) {
   int n = 0;
@@ -82,7 +85,8 @@ std::string_view CellWriter::MoveTo(int row, int column) {
   std::uint32_t& at = moveAt_[static_cast<std::size_t>(row) * kColumns + column];
   if (at == 0) {
     const std::string move = codes_.moveTo(row, column);
-    at = static_cast<std::uint32_t>(moveBytes_.size()) << 8 | static_cast<std::uint32_t>(std::min<std::size_t>(move.size(), 255));
+    at = static_cast<std::uint32_t>(moveBytes_.size()) << 8 |
+         static_cast<std::uint32_t>(std::min<std::size_t>(move.size(), 255));
     moveBytes_ += move.substr(0, 255);
   }
   return std::string_view(moveBytes_).substr(at >> 8, at & 0xFF);
@@ -128,12 +132,9 @@ void CellWriter::SetColours(const ScreenFrame& frame, FrameCell cell, std::strin
     return;
   const bool foreground = !coloursKnown_ || codes.foreground != sentForeground_;
   const bool background = split && (!coloursKnown_ || codes.background != sentBackground_);
-  if (foreground && background)
-    out += pair.both;
-  else if (foreground)
-    out += codes.foreground;
-  else if (background)
-    out += codes.background;
+  if (foreground && background) out += pair.both;
+  else if (foreground) out += codes.foreground;
+  else if (background) out += codes.background;
   sentForeground_ = codes.foreground;
   sentBackground_ = codes.background;
   coloursKnown_ = true;
@@ -157,7 +158,8 @@ bool CellWriter::FindMove(const ScreenFrame& frame, RowMove& move) const {
   for (int r = 0; r < rows; ++r) {
     if (!changed[r]) continue;
     for (int s = 0; s < rows; ++s) {
-      if (s != r && sentHash[s] == newHash[r] && SameRow(Row(frame.cells, r), Row(sent_, s))) ++votes[s - r + kMaxRows];
+      if (s != r && sentHash[s] == newHash[r] && SameRow(Row(frame.cells, r), Row(sent_, s)))
+        ++votes[s - r + kMaxRows];
     }
   }
   int by = 0;
@@ -202,14 +204,14 @@ void CellWriter::ApplyMove(const RowMove& move, std::string& out) {
     out += codes_.scrollRegion(0, std::max(terminalRows_, sentRows_) - 1);
   }
   // The lines that came in are blank in whatever colour the terminal chose.
-  std::vector<FrameCell> moved(sent_.begin() + move.top * kColumns, sent_.begin() + (move.bottom + 1) * kColumns);
+  std::vector<FrameCell> moved(sent_.begin() + move.top * kColumns,
+                               sent_.begin() + (move.bottom + 1) * kColumns);
   for (int r = move.top; r <= move.bottom; ++r) {
     const int from = r + move.by;
     FrameCell* row = sent_.data() + r * kColumns;
     if (from >= move.top && from <= move.bottom)
       std::memcpy(row, moved.data() + (from - move.top) * kColumns, kColumns * sizeof(FrameCell));
-    else
-      std::fill(row, row + kColumns, kUnknown);
+    else std::fill(row, row + kColumns, kUnknown);
   }
   cursorRow_ = -1;
 }
@@ -238,7 +240,8 @@ void CellWriter::Update(const ScreenFrame& frame, std::string& out) {
         bool rewrite = cursorRow_ == row && gap > 0 && gap <= kMaxRewrite;
         for (int c = cursorColumn_; rewrite && c < column; ++c) rewrite = want[c].colours == currentPair_;
         if (rewrite) {
-          for (int c = cursorColumn_; c < column; ++c) out.append(kUtf8.bytes[want[c].code], kUtf8.length[want[c].code]);
+          for (int c = cursorColumn_; c < column; ++c)
+            out.append(kUtf8.bytes[want[c].code], kUtf8.length[want[c].code]);
         } else {
           out += MoveTo(row, column);
         }

@@ -18,12 +18,15 @@ struct NamedConsole {
 
 // The first is the default. A new console is one line here.
 constexpr NamedConsole kConsoles[] = {
-    {"terminal", {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
-                  []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
-    {"window", {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
-                []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
-    {"headless", {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
-                  []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
+    {"terminal",
+     {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
+      []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+    {"window",
+     {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
+      []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+    {"headless",
+     {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
+      []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
 };
 
 // "terminal or headless", as many as there are.

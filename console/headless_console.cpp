@@ -23,8 +23,8 @@ std::string Setting(const char* name) {
 std::int64_t ParseClock(const std::string& text) {
   int h = 0, m = 0, s = 0;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 ||
-      s > 59 || h < 0 || m < 0 || s < 0)
+  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || h > 23 || m > 59 || s > 59 ||
+      h < 0 || m < 0 || s < 0)
     return -1;
   return ((h * 60 + m) * 60 + s) * 1000LL;
 }

@@ -20,11 +20,13 @@ struct FinalKey {
 
 // CSI and SS3 sequences told by their final byte (xterm, VTE, tmux, kitty,
 // screen; a modifier parameter such as ESC [ 1 ; 5 A changes nothing).
+// clang-format off
 constexpr FinalKey kFinalKeys[] = {
     {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},  {'D', scan::kLeft},
     {'H', scan::kHome}, {'F', scan::kEnd},  {'P', scan::kF1},     {'Q', scan::kF2},
     {'R', scan::kF3},   {'S', scan::kF4},
 };
+// clang-format on
 
 struct TildeKey {
   int number;
@@ -32,12 +34,14 @@ struct TildeKey {
 };
 
 // ESC [ n ~ (VT220 style, also the Linux console and rxvt's Home/End).
+// clang-format off
 constexpr TildeKey kTildeKeys[] = {
     {1, scan::kHome},  {2, scan::kIns},   {3, scan::kDel},   {4, scan::kEnd},   {5, scan::kPgUp},
     {6, scan::kPgDn},  {7, scan::kHome},  {8, scan::kEnd},   {11, scan::kF1},   {12, scan::kF2},
     {13, scan::kF3},   {14, scan::kF4},   {15, scan::kF5},   {17, scan::kF6},   {18, scan::kF7},
     {19, scan::kF8},   {20, scan::kF9},   {21, scan::kF10},  {23, scan::kF11},  {24, scan::kF12},
 };
+// clang-format on
 
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
 constexpr FinalKey kLinuxFunctionKeys[] = {
@@ -77,9 +81,7 @@ void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
   pending_.append(bytes);
 }
 
-double KeyDecoder::Deadline() const {
-  return pending_.empty() ? -1 : pendingSince_ + kEscapeWaitMs;
-}
+double KeyDecoder::Deadline() const { return pending_.empty() ? -1 : pendingSince_ + kEscapeWaitMs; }
 
 KeyDecoder::Match KeyDecoder::MatchCharacter(KeyCode& key, std::size_t& length) const {
   const auto lead = static_cast<unsigned char>(pending_[0]);

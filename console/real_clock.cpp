@@ -14,7 +14,8 @@ double MonotonicMs() {
 
 void SleepMs(double ms) {
   if (ms <= 0) return;
-  timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>((ms - static_cast<long>(ms / 1000) * 1000) * 1e6)};
+  timespec ts{static_cast<time_t>(ms / 1000),
+              static_cast<long>((ms - static_cast<long>(ms / 1000) * 1000) * 1e6)};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }

@@ -5,9 +5,7 @@
 namespace skw {
 namespace {
 
-std::uint8_t Scale(std::uint8_t sixBits) {
-  return static_cast<std::uint8_t>((sixBits & 0x3F) * 255 / 63);
-}
+std::uint8_t Scale(std::uint8_t sixBits) { return static_cast<std::uint8_t>((sixBits & 0x3F) * 255 / 63); }
 
 }  // namespace
 
@@ -29,8 +27,8 @@ void CaptureFrame(const Adapter& a, bool blinkOn, ScreenFrame& frame) {
     frame.cursorShown = false;
     return;
   }
-  const std::uint8_t* video =
-      (mode == bios::kMonoText ? a.monoVideo : a.video) + (a.bios[bda::kPageOffset] | a.bios[bda::kPageOffset + 1] << 8);
+  const std::uint8_t* video = (mode == bios::kMonoText ? a.monoVideo : a.video) +
+                              (a.bios[bda::kPageOffset] | a.bios[bda::kPageOffset + 1] << 8);
   for (std::size_t i = 0; i < frame.cells.size(); ++i) {
     std::uint8_t code = video[i * 2];
     const std::uint8_t attribute = video[i * 2 + 1];

@@ -13,11 +13,11 @@ const SdlLibrary* LoadSdl(std::string& error) {
     error = std::string("needs SDL2 for its window (") + dlerror() + ")";
     return nullptr;
   }
-#define SKW_SDL_LOAD(name)                                                  \
+#define SKW_SDL_LOAD(name)                                                       \
   library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name)); \
-  if (!library.name) {                                                       \
-    error = "finds no " #name " in SDL2";                                    \
-    return nullptr;                                                          \
+  if (!library.name) {                                                           \
+    error = "finds no " #name " in SDL2";                                        \
+    return nullptr;                                                              \
   }
   SKW_SDL_FUNCTIONS(SKW_SDL_LOAD)
 #undef SKW_SDL_LOAD

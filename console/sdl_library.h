@@ -10,15 +10,42 @@
 namespace skw {
 
 // The functions the window console calls, by their SDL names.
-#define SKW_SDL_FUNCTIONS(X)                                                                       \
-  X(SDL_SetHint) X(SDL_Init) X(SDL_InitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError)        \
-  X(SDL_RegisterEvents) X(SDL_PushEvent) X(SDL_WaitEvent) X(SDL_WaitEventTimeout) X(SDL_PollEvent) \
-  X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GetWindowFlags) X(SDL_SetWindowFullscreen)        \
-  X(SDL_SetWindowMinimumSize) X(SDL_CreateRenderer) X(SDL_DestroyRenderer)                         \
-  X(SDL_GetRendererOutputSize) X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy)      \
-  X(SDL_SetRenderTarget) X(SDL_RenderPresent) X(SDL_CreateTexture) X(SDL_DestroyTexture)           \
-  X(SDL_UpdateTexture) X(SDL_SetTextureScaleMode) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice)   \
-  X(SDL_PauseAudioDevice) X(SDL_QueueAudio) X(SDL_GetQueuedAudioSize)
+// clang-format off
+#define SKW_SDL_FUNCTIONS(X) \
+  X(SDL_SetHint) \
+  X(SDL_Init) \
+  X(SDL_InitSubSystem) \
+  X(SDL_WasInit) \
+  X(SDL_Quit) \
+  X(SDL_GetError) \
+  X(SDL_RegisterEvents) \
+  X(SDL_PushEvent) \
+  X(SDL_WaitEvent) \
+  X(SDL_WaitEventTimeout) \
+  X(SDL_PollEvent) \
+  X(SDL_CreateWindow) \
+  X(SDL_DestroyWindow) \
+  X(SDL_GetWindowFlags) \
+  X(SDL_SetWindowFullscreen) \
+  X(SDL_SetWindowMinimumSize) \
+  X(SDL_CreateRenderer) \
+  X(SDL_DestroyRenderer) \
+  X(SDL_GetRendererOutputSize) \
+  X(SDL_SetRenderDrawColor) \
+  X(SDL_RenderClear) \
+  X(SDL_RenderCopy) \
+  X(SDL_SetRenderTarget) \
+  X(SDL_RenderPresent) \
+  X(SDL_CreateTexture) \
+  X(SDL_DestroyTexture) \
+  X(SDL_UpdateTexture) \
+  X(SDL_SetTextureScaleMode) \
+  X(SDL_OpenAudioDevice) \
+  X(SDL_CloseAudioDevice) \
+  X(SDL_PauseAudioDevice) \
+  X(SDL_QueueAudio) \
+  X(SDL_GetQueuedAudioSize)
+// clang-format on
 
 struct SdlLibrary {
 #define SKW_SDL_MEMBER(name) decltype(&::name) name = nullptr;

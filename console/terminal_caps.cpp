@@ -44,16 +44,19 @@ constexpr KeyCap kKeyCaps[] = {
 // Terminals whose terminfo entry records 8 colours but which take the
 // bright codes 90-97 and 100-107: the xterm family and those that follow it.
 // The Linux console shows a bold foreground bright instead.
-constexpr const char* kAixtermFamilies[] = {"xterm", "rxvt", "vte", "gnome", "konsole", "putty", "tmux", "screen"};
+constexpr const char* kAixtermFamilies[] = {"xterm",   "rxvt",  "vte",  "gnome",
+                                            "konsole", "putty", "tmux", "screen"};
 
 // The standard PC colours in ANSI order (black, red, green, yellow, blue,
 // magenta, cyan, white, then the bright ones), as the default DAC has them.
+// clang-format off
 constexpr Rgb kAnsi16[16] = {
     {0, 0, 0},       {170, 0, 0},     {0, 170, 0},     {170, 85, 0},
     {0, 0, 170},     {170, 0, 170},   {0, 170, 170},   {170, 170, 170},
     {85, 85, 85},    {255, 85, 85},   {85, 255, 85},   {255, 255, 85},
     {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255},
 };
+// clang-format on
 
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
@@ -97,7 +100,8 @@ ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
   auto neutral = [](Rgb c) { return c.r == c.g && c.g == c.b; };
   int best = -1, mostReadable = first;
   for (int i = first; i < fgEnd; ++i) {
-    if (ContrastRatio(PaletteColour(i), shownBg) > ContrastRatio(PaletteColour(mostReadable), shownBg)) mostReadable = i;
+    if (ContrastRatio(PaletteColour(i), shownBg) > ContrastRatio(PaletteColour(mostReadable), shownBg))
+      mostReadable = i;
   }
   for (const bool greysOnly : {neutral(fg), false}) {
     for (int i = first; i < fgEnd; ++i) {
@@ -127,7 +131,8 @@ Rgb PaletteColour(int index) {
     return {level, level, level};
   }
   const int cube = index - 16;
-  return {static_cast<std::uint8_t>(kCubeLevels[cube / 36]), static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
+  return {static_cast<std::uint8_t>(kCubeLevels[cube / 36]),
+          static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
           static_cast<std::uint8_t>(kCubeLevels[cube % 6])};
 }
 
@@ -158,16 +163,14 @@ ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
       // The nearest of the cube and ramp mostly keeps the pair as it is.
       const ColourPair nearest{Nearest256(fg), Nearest256(bg)};
       const Rgb shownFg = PaletteColour(nearest.fg), shownBg = PaletteColour(nearest.bg);
-      const bool kept = Distance(fg, bg) < kDistinct ||
-                        (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
+      const bool kept =
+          Distance(fg, bg) < kDistinct ||
+          (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
       return kept ? nearest : Readable(fg, bg, nearest.bg, 16, 256);
     }
-    case ColourDepth::Bright16:
-      return {NearestAnsi16(fg), NearestAnsi16(bg)};
-    case ColourDepth::BoldBright16:
-      return Readable(fg, bg, NearestOf(bg, 8), 0, 16);
-    case ColourDepth::Basic8:
-      return Readable(fg, bg, NearestOf(bg, 8), 0, 8);
+    case ColourDepth::Bright16: return {NearestAnsi16(fg), NearestAnsi16(bg)};
+    case ColourDepth::BoldBright16: return Readable(fg, bg, NearestOf(bg, 8), 0, 16);
+    case ColourDepth::Basic8: return Readable(fg, bg, NearestOf(bg, 8), 0, 8);
   }
   return {};
 }
@@ -178,7 +181,9 @@ std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg) {
   return {PaletteColour(pair.fg), PaletteColour(pair.bg)};
 }
 
-std::string TerminalCaps::MoveTo(int row, int column) const { return Parameterised(cursorAddress, row, column); }
+std::string TerminalCaps::MoveTo(int row, int column) const {
+  return Parameterised(cursorAddress, row, column);
+}
 
 ColourCodes TerminalCaps::Colours(Rgb fg, Rgb bg) const {
   char text[32];
@@ -221,11 +226,12 @@ TerminalCodes TerminalCaps::Codes() const {
   codes.colours = [this](Rgb fg, Rgb bg) { return Colours(fg, bg); };
   auto lineCodes = [](const std::string& many, const std::string& one) -> std::function<std::string(int)> {
     if (!many.empty()) return [many](int n) { return Parameterised(many, n); };
-    if (!one.empty()) return [one](int n) {
-      std::string all;
-      for (int i = 0; i < n; ++i) all += one;
-      return all;
-    };
+    if (!one.empty())
+      return [one](int n) {
+        std::string all;
+        for (int i = 0; i < n; ++i) all += one;
+        return all;
+      };
     return {};
   };
   codes.deleteLines = lineCodes(deleteLines, deleteLine);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "console/frame_pacer.h"
@@ -531,8 +531,8 @@ bool TerminalConsole::Render() {
     std::string cells;
     writer_->Update(frame_, cells);
     const int cursorCell = frame_.cursorRow * 80 + frame_.cursorColumn;
-    const bool cursorChanged = frame_.cursorShown != cursorVisible_ ||
-                               (frame_.cursorShown && cursorCell != cursorCell_);
+    const bool cursorChanged =
+        frame_.cursorShown != cursorVisible_ || (frame_.cursorShown && cursorCell != cursorCell_);
     if (!cells.empty() || cursorChanged) {
       // The cursor is hidden while cells are written, so it never flickers
       // across the screen.

@@ -67,17 +67,18 @@ class TerminalConsole final : public TerminalClient {
   void Send(const std::string& bytes);
 
   TerminalCaps caps_;
-  struct termios saved_ {}, raw_ {};
+  struct termios saved_ {
+  }, raw_{};
   bool tookTerminal_ = false;
   bool handlersInstalled_ = false;
   std::unique_ptr<CellWriter> writer_;
   KeyDecoder decoder_;
   ScreenFrame frame_;
   int terminalRows_ = 0, terminalColumns_ = 0;
-  int shownRows_ = 0;           // rows of the text mode last drawn
-  int leaveRow_ = -1;           // where the give-back bytes leave the cursor,
-  int leaveTerminalRows_ = -1;  // in a terminal of this height
-  bool noticeShown_ = false;    // the terminal is too small; a notice is up
+  int shownRows_ = 0;                        // rows of the text mode last drawn
+  int leaveRow_ = -1;                        // where the give-back bytes leave the cursor,
+  int leaveTerminalRows_ = -1;               // in a terminal of this height
+  bool noticeShown_ = false;                 // the terminal is too small; a notice is up
   std::atomic<std::uint32_t> startFits_{0};  // the terminal has had room for 80 x 25
   bool started_ = false;                     // the program's side: the start is no longer held
   bool cursorVisible_ = false;

@@ -57,7 +57,8 @@ void QuietSoundLibrary() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!alsa) return;
-  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaReports);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(QuietAlsaReports);
 }
 
 }  // namespace
@@ -109,7 +110,8 @@ bool WindowConsole::Window::Open(std::string& reason) {
   // Only a desktop's display: never a window drawn off screen or on the
   // console's frame buffer instead.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!std::getenv("SDL_VIDEODRIVER")) sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  if (!std::getenv("SDL_VIDEODRIVER"))
+    sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
   if (sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     reason = std::string("cannot open its window on the display ") + (display ? display : "") + " (" +
@@ -119,12 +121,13 @@ bool WindowConsole::Window::Open(std::string& reason) {
   wakeEvent = sdl->SDL_RegisterEvents(1);
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;
   window = sdl->SDL_CreateWindow("Skarnweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                            SDL_WINDOW_RESIZABLE);
-  if (window) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+                                 SDL_WINDOW_RESIZABLE);
+  if (window)
+    renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
   if (window && !renderer) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer)
-    screen = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, render::kWidth,
-                               render::kHeight);
+    screen = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    render::kWidth, render::kHeight);
   if (!screen) {
     reason = std::string("cannot open a window: ") + sdl->SDL_GetError();
     Close();
@@ -163,7 +166,8 @@ void WindowConsole::Window::Run() {
     SDL_Event event;
     const double timeout = Timeout();
     const bool got = timeout < 0 ? sdl->SDL_WaitEvent(&event) == 1
-                                 : sdl->SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(timeout)))) == 1;
+                                 : sdl->SDL_WaitEventTimeout(
+                                       &event, std::max(1, static_cast<int>(std::ceil(timeout)))) == 1;
     if (got) {
       Handle(event);
       while (sdl->SDL_PollEvent(&event)) Handle(event);
@@ -225,8 +229,7 @@ void WindowConsole::Window::Handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       for (const KeyCode& code : KeysFromText(event.text.text)) PushKey(code);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -267,8 +270,8 @@ void WindowConsole::Window::Draw() {
   if (square) {
     // Whole-number scales only: every dot the same size.
     const int k = std::max(1, std::min(width / render::kWidth, height / render::kHeight));
-    const SDL_Rect to{(width - render::kWidth * k) / 2, (height - render::kHeight * k) / 2, render::kWidth * k,
-                      render::kHeight * k};
+    const SDL_Rect to{(width - render::kWidth * k) / 2, (height - render::kHeight * k) / 2,
+                      render::kWidth * k, render::kHeight * k};
     sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
   } else {
     // The 4:3 picture as large as the window holds it. The dots are first
@@ -319,7 +322,8 @@ void WindowConsole::Window::PlayTone(double hertz, double ms) {
   std::vector<Sint16> samples(count, 0);
   if (hertz > 0)
     for (std::size_t i = 0; i < count; ++i)
-      samples[i] = static_cast<long>(std::floor(i * 2.0 * hertz / kSampleRate)) % 2 == 0 ? kToneLevel : -kToneLevel;
+      samples[i] =
+          static_cast<long>(std::floor(i * 2.0 * hertz / kSampleRate)) % 2 == 0 ? kToneLevel : -kToneLevel;
   sdl->SDL_QueueAudio(audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
   audioCloseAt = MonotonicMs() + ms + kSoundLingerMs;
 }

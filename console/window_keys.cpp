@@ -10,6 +10,7 @@ struct ExtendedKeyName {
   int scanCode;
 };
 
+// clang-format off
 constexpr ExtendedKeyName kExtendedKeys[] = {
     {SDLK_HOME, scan::kHome},     {SDLK_UP, scan::kUp},       {SDLK_PAGEUP, scan::kPgUp},
     {SDLK_LEFT, scan::kLeft},     {SDLK_RIGHT, scan::kRight}, {SDLK_END, scan::kEnd},
@@ -20,15 +21,18 @@ constexpr ExtendedKeyName kExtendedKeys[] = {
     {SDLK_F9, scan::kF1 + 8},     {SDLK_F10, scan::kF1 + 9},  {SDLK_F11, scan::kF11},
     {SDLK_F12, scan::kF12},
 };
+// clang-format on
 
 struct PlainKey {
   SDL_Keycode key;
   char code;
 };
 
+// clang-format off
 constexpr PlainKey kPlainKeys[] = {
     {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_ESCAPE, '\x1b'}, {SDLK_BACKSPACE, '\b'}, {SDLK_TAB, '\t'},
 };
+// clang-format on
 
 }  // namespace
 
@@ -38,7 +42,8 @@ KeyCode KeyFromPress(SDL_Keycode key, Uint16 modifiers) {
   for (const auto& k : kPlainKeys)
     if (k.key == key) return KeyCode(1, k.code);
   // Ctrl and a letter types its control character, as in a terminal.
-  if ((modifiers & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) return KeyCode(1, static_cast<char>(key - SDLK_a + 1));
+  if ((modifiers & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z)
+    return KeyCode(1, static_cast<char>(key - SDLK_a + 1));
   return {};
 }
 

@@ -68,10 +68,8 @@ bool ReadFreeSpace(std::int16_t drive, FreeSpace& space) {
     sectorsPerCluster *= 2;
   }
   const std::uint64_t clusterBytes = kSectorBytes * sectorsPerCluster;
-  space.totalClusters =
-      static_cast<std::int32_t>(std::min(totalBytes / clusterBytes, kMaxClusters));
-  space.availableClusters =
-      static_cast<std::int32_t>(std::min(availableBytes / clusterBytes, kMaxClusters));
+  space.totalClusters = static_cast<std::int32_t>(std::min(totalBytes / clusterBytes, kMaxClusters));
+  space.availableClusters = static_cast<std::int32_t>(std::min(availableBytes / clusterBytes, kMaxClusters));
   space.bytesPerSector = static_cast<std::int16_t>(kSectorBytes);
   space.sectorsPerCluster = static_cast<std::int16_t>(sectorsPerCluster);
   return true;
@@ -135,8 +133,7 @@ std::string DosLabelEntry(std::string_view label) {
   return text;
 }
 
-void CopyLabelEntry(std::string_view entry, std::string& buffer, std::int16_t& length,
-                    std::int16_t& error) {
+void CopyLabelEntry(std::string_view entry, std::string& buffer, std::int16_t& length, std::int16_t& error) {
   if (buffer.size() < 11) {
     length = 0;
     error = -1;
@@ -178,15 +175,12 @@ std::string GetVolumeSerial(const std::string& drive) {
   GetDosVersion(major, minor);
   if (major < 4) return "";
   const std::int16_t number =
-      drive.empty()
-          ? 0
-          : static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(drive[0])) - 64);
+      drive.empty() ? 0 : static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(drive[0])) - 64);
   return FormatVolumeSerial(static_cast<std::uint32_t>(GetMediaSerial(number)));
 }
 
-void GetDiskFreeInfo(const std::string& drive, std::int32_t& availableClusters,
-                     std::int32_t& totalClusters, std::int16_t& bytesPerSector,
-                     std::int16_t& sectorsPerCluster) {
+void GetDiskFreeInfo(const std::string& drive, std::int32_t& availableClusters, std::int32_t& totalClusters,
+                     std::int16_t& bytesPerSector, std::int16_t& sectorsPerCluster) {
   FreeSpace space;
   ReadFreeSpace(DriveNumber(drive), space);
   availableClusters = space.availableClusters;
@@ -213,8 +207,7 @@ void GetVolumeLabel(const std::string& drive, std::string& buffer, std::int16_t&
   }
   std::string uuid;
   std::string label;
-  const std::string entry =
-      CurrentDiskOs().probeFs(DriveCRoot(), uuid, label) ? DosLabelEntry(label) : "";
+  const std::string entry = CurrentDiskOs().probeFs(DriveCRoot(), uuid, label) ? DosLabelEntry(label) : "";
   if (entry.empty()) {
     error = kNoMoreFiles;
     return;

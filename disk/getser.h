@@ -30,9 +30,8 @@ void GetDosVersion(std::int16_t& major, std::int16_t& minor);
 
 // The figures of the DOS free-space call. On an invalid or unreadable drive
 // `sectorsPerCluster` is -1 and the other outputs are 0.
-void GetDiskFreeInfo(const std::string& drive, std::int32_t& availableClusters,
-                     std::int32_t& totalClusters, std::int16_t& bytesPerSector,
-                     std::int16_t& sectorsPerCluster);
+void GetDiskFreeInfo(const std::string& drive, std::int32_t& availableClusters, std::int32_t& totalClusters,
+                     std::int16_t& bytesPerSector, std::int16_t& sectorsPerCluster);
 
 // Free bytes of a drive, -1 on an invalid or unreadable drive.
 std::int32_t GetFreeBytes(const std::string& drive);
@@ -41,8 +40,7 @@ std::int32_t GetFreeBytes(const std::string& drive);
 // characters of `buffer` (which keeps its size). `error` is 0 when a label was
 // found, 18 when the drive has none (buffer untouched), -1 when the buffer holds
 // fewer than 11 characters (nothing copied), or another DOS error number.
-void GetVolumeLabel(const std::string& drive, std::string& buffer, std::int16_t& length,
-                    std::int16_t& error);
+void GetVolumeLabel(const std::string& drive, std::string& buffer, std::int16_t& length, std::int16_t& error);
 
 // The pieces above that need no disk.
 
@@ -61,7 +59,6 @@ std::string DosLabelEntry(std::string_view label);
 // Copies a found label entry into `buffer` as DOS's label routine does: the ninth
 // character (the dot) skipped, at most 12 read and 11 copied. A buffer shorter
 // than 11 characters gets nothing, with error -1 and length 0.
-void CopyLabelEntry(std::string_view entry, std::string& buffer, std::int16_t& length,
-                    std::int16_t& error);
+void CopyLabelEntry(std::string_view entry, std::string& buffer, std::int16_t& length, std::int16_t& error);
 
 }  // namespace skw

@@ -39,21 +39,22 @@ struct Cuts {
 };
 
 void CheckState(const AnsiState& a, const TextScreen& screen, int rows) {
-  FUZZ_CHECK(a.left == 1 && a.top == 1 && a.right == 80 && a.bottom == rows, "window %d-%d x %d-%d",
-             a.left, a.right, a.top, a.bottom);
+  FUZZ_CHECK(a.left == 1 && a.top == 1 && a.right == 80 && a.bottom == rows, "window %d-%d x %d-%d", a.left,
+             a.right, a.top, a.bottom);
   FUZZ_CHECK(a.column >= a.left && a.column <= a.right && a.row >= a.top && a.row <= a.bottom,
              "cursor at row %d, column %d", a.row, a.column);
-  FUZZ_CHECK(a.savedColumn >= a.left && a.savedColumn <= a.right && a.savedRow >= a.top &&
-                 a.savedRow <= a.bottom,
-             "saved cursor at row %d, column %d", a.savedRow, a.savedColumn);
+  FUZZ_CHECK(
+      a.savedColumn >= a.left && a.savedColumn <= a.right && a.savedRow >= a.top && a.savedRow <= a.bottom,
+      "saved cursor at row %d, column %d", a.savedRow, a.savedColumn);
   FUZZ_CHECK(a.videoOffset == (a.row - 1) * 160 + (a.column - 1) * 2, "offset %d for row %d, column %d",
              a.videoOffset, a.row, a.column);
-  FUZZ_CHECK(a.parser.EscState() >= 0 && a.parser.EscState() <= 2 && a.parser.MusicState() >= 0 && a.parser.MusicState() <= 2 &&
-                 (a.parser.MusicState() == 0 || a.parser.EscState() == 2),
+  FUZZ_CHECK(a.parser.EscState() >= 0 && a.parser.EscState() <= 2 && a.parser.MusicState() >= 0 &&
+                 a.parser.MusicState() <= 2 && (a.parser.MusicState() == 0 || a.parser.EscState() == 2),
              "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
   FUZZ_CHECK(a.parser.paramCount >= 0 && a.parser.paramCount <= 10, "%d parameters", a.parser.paramCount);
   FUZZ_CHECK(a.parser.accumulator >= 0 && a.parser.accumulator < 2000, "number %d", a.parser.accumulator);
-  FUZZ_CHECK(a.parser.musicLength >= 0 && a.parser.musicLength <= kMusicTextBytes, "music of %d bytes", a.parser.musicLength);
+  FUZZ_CHECK(a.parser.musicLength >= 0 && a.parser.musicLength <= kMusicTextBytes, "music of %d bytes",
+             a.parser.musicLength);
   FUZZ_CHECK(bios::CursorCell() >= 0 && bios::CursorCell() < rows * 80, "hardware cursor at cell %d",
              bios::CursorCell());
   // The cursor-position report prints through the ordinary text output.
@@ -74,7 +75,9 @@ void CheckWrites(int rows) {
 // screen too, folded into one number eight bytes at a time.
 std::uint64_t Digest(const AnsiState& a, int rows, bool withScreen) {
   std::uint64_t hash = 0;
-  auto add = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull; };
+  auto add = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+  };
   for (int i = 0; withScreen && i < rows * 160; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, TheAdapter().video + i, sizeof word);
@@ -104,7 +107,8 @@ void CheckBackToText(AnsiState& a, TextScreen& screen, int rows) {
   AnsiPrint(a, a.parser.MusicState() == 2 ? "\x1B\x0C" : "\x0C");
   AnsiPrint(a, "AB");
   CheckState(a, screen, rows);
-  FUZZ_CHECK(a.parser.EscState() == 0 && a.parser.MusicState() == 0, "parser state %d / %d", a.parser.EscState(), a.parser.MusicState());
+  FUZZ_CHECK(a.parser.EscState() == 0 && a.parser.MusicState() == 0, "parser state %d / %d",
+             a.parser.EscState(), a.parser.MusicState());
   const std::uint8_t* video = TheAdapter().video;
   FUZZ_CHECK(video[0] == 'A' && video[1] == 7 && video[2] == 'B' && video[3] == 7,
              "the top-left corner shows %02x %02x %02x %02x", video[0], video[1], video[2], video[3]);
@@ -128,7 +132,8 @@ namespace {
 std::vector<std::uint64_t> Run(const std::uint8_t* data, std::size_t size, bool fastPath) {
   const int rows = data[0] & 1 ? 50 : 25;
   const bool asSection = data[0] & 2;
-  Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2 & 31) * 0x01000193u), (data[0] & 0x80) != 0};
+  Cuts cuts{0x9E3779B9u ^ (static_cast<std::uint32_t>(data[0] >> 2 & 31) * 0x01000193u),
+            (data[0] & 0x80) != 0};
   const std::string_view art(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<std::uint64_t> digests;
 

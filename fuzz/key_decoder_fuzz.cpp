@@ -34,13 +34,13 @@ std::vector<std::pair<std::string, KeyCode>> TerminalKeys() {
 }
 
 bool KnownScanCode(int code) {
-  return (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 || code == 75 ||
-         code == 77 || (code >= 79 && code <= 83) || code == 133 || code == 134;
+  return (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 || code == 75 || code == 77 ||
+         (code >= 79 && code <= 83) || code == 133 || code == 134;
 }
 
 void CheckKey(const KeyCode& key) {
-  FUZZ_CHECK(key.size() == 1 || (key.size() == 2 && key[0] == '\0' &&
-                                 KnownScanCode(static_cast<std::uint8_t>(key[1]))),
+  FUZZ_CHECK(key.size() == 1 ||
+                 (key.size() == 2 && key[0] == '\0' && KnownScanCode(static_cast<std::uint8_t>(key[1]))),
              "a key of %zu bytes: %02x %02x", key.size(), key.empty() ? 0 : static_cast<std::uint8_t>(key[0]),
              key.size() < 2 ? 0 : static_cast<std::uint8_t>(key[1]));
 }

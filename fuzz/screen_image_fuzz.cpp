@@ -30,15 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     offset = static_cast<std::uint16_t>(data[3] | data[4] << 8);
     length = static_cast<std::uint16_t>(data[5] | data[6] << 8);
   }
-  std::uint8_t* target = segment == kColourSegment ? a.video : segment == kMonoSegment ? a.monoVideo : nullptr;
+  std::uint8_t* target = segment == kColourSegment ? a.video
+                         : segment == kMonoSegment ? a.monoVideo
+                                                   : nullptr;
   const bool fits = target && offset + std::size_t{length} <= kVideoBytes;
 
   try {
     LoadScreenImage("TEMP.SCN");
   } catch (const Failed& failed) {
-    const DosError expected = size < 7 || (fits && size < 7u + length) ? DosError::InputPastEnd
-                                                                         : DosError::IllegalFunctionCall;
-    FUZZ_CHECK(failed.error == expected, "\"%s\" for a file of %zu bytes (segment %04x, offset %u, length %u)",
+    const DosError expected =
+        size < 7 || (fits && size < 7u + length) ? DosError::InputPastEnd : DosError::IllegalFunctionCall;
+    FUZZ_CHECK(failed.error == expected,
+               "\"%s\" for a file of %zu bytes (segment %04x, offset %u, length %u)",
                std::string(DosErrorMessage(failed.error)).c_str(), size, segment, offset, length);
     FUZZ_CHECK(CanaryIntact(a.video, 0, kVideoBytes) && CanaryIntact(a.monoVideo, 0, kVideoBytes),
                "a refused file changed video memory");
@@ -47,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fits && size >= 7u + length, "a file of %zu bytes loaded (segment %04x, offset %u, length %u)",
              size, segment, offset, length);
   FUZZ_CHECK(std::memcmp(target + offset, data + 7, length) == 0, "the data did not arrive");
-  FUZZ_CHECK(CanaryIntact(target, 0, offset) && CanaryIntact(target, offset + std::size_t{length}, kVideoBytes),
-             "a write outside offset %u, length %u", offset, length);
+  FUZZ_CHECK(
+      CanaryIntact(target, 0, offset) && CanaryIntact(target, offset + std::size_t{length}, kVideoBytes),
+      "a write outside offset %u, length %u", offset, length);
   const std::uint8_t* other = target == a.video ? a.monoVideo : a.video;
   FUZZ_CHECK(CanaryIntact(other, 0, kVideoBytes), "a write into the other segment");
 

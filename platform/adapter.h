@@ -18,12 +18,12 @@ inline constexpr std::size_t kKeyScriptBytes = 64 * 1024;
 // BIOS data area offsets (segment 40h) that the programs read.
 namespace bda {
 inline constexpr int kVideoMode = 0x49;
-inline constexpr int kColumns = 0x4A;      // word
-inline constexpr int kPageLength = 0x4C;   // word
-inline constexpr int kPageOffset = 0x4E;   // word
-inline constexpr int kCursorColumn = 0x50; // page 0 cursor, 0-based
+inline constexpr int kColumns = 0x4A;       // word
+inline constexpr int kPageLength = 0x4C;    // word
+inline constexpr int kPageOffset = 0x4E;    // word
+inline constexpr int kCursorColumn = 0x50;  // page 0 cursor, 0-based
 inline constexpr int kCursorRow = 0x51;
-inline constexpr int kCrtcPort = 0x63;     // word
+inline constexpr int kCrtcPort = 0x63;  // word
 inline constexpr int kRowsMinusOne = 0x84;
 }  // namespace bda
 
@@ -36,7 +36,7 @@ inline constexpr int kCursorLow = 0x0F;
 }  // namespace crtc
 
 struct KeySlot {
-  std::uint8_t length;   // 1 ordinary key, 2 extended key (NUL + scan code)
+  std::uint8_t length;  // 1 ordinary key, 2 extended key (NUL + scan code)
   std::uint8_t bytes[2];
 };
 
@@ -109,8 +109,7 @@ int AdapterFd();
 
 // Marks video memory, DAC or CRTC as changed (cheap: a plain counter bump).
 inline void MarkChanged(Adapter& a) {
-  a.changeCount.store(a.changeCount.load(std::memory_order_relaxed) + 1,
-                      std::memory_order_release);
+  a.changeCount.store(a.changeCount.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   a.activity.store(a.activity.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 inline void MarkActivity(Adapter& a) {

@@ -10,8 +10,10 @@ namespace {
 
 // Attribute controller palette of the colour text modes: text colour n shows
 // DAC entry kTextPalette[n] (brown is entry 20, the bright colours 56-63).
+// clang-format off
 constexpr std::uint8_t kTextPalette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                            56, 57, 58, 59, 60, 61, 62, 63};
+// clang-format on
 
 // The first 64 DAC entries hold the EGA colours: entry bits are
 // r g b R G B from high to low, lower case adding a third of full scale and

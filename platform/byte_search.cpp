@@ -70,7 +70,9 @@ const char* FindEither(const char* p, std::size_t n, char a, char b) {
   return avx2 ? FindEitherAvx2(p, n, a, b) : FindEitherSse2(p, n, a, b);
 }
 #else
-const char* FindEither(const char* p, std::size_t n, char a, char b) { return FindEitherBytewise(p, n, a, b); }
+const char* FindEither(const char* p, std::size_t n, char a, char b) {
+  return FindEitherBytewise(p, n, a, b);
+}
 
 #endif
 

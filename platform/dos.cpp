@@ -33,8 +33,8 @@ bool WildcardMatch(const char* pattern, const char* name) {
       }
     }
     if (!*name) return false;
-    if (*pattern != '?' && std::toupper(static_cast<unsigned char>(*pattern)) !=
-                               std::toupper(static_cast<unsigned char>(*name)))
+    if (*pattern != '?' &&
+        std::toupper(static_cast<unsigned char>(*pattern)) != std::toupper(static_cast<unsigned char>(*name)))
       return false;
   }
   return *name == '\0';
@@ -116,8 +116,7 @@ void DeleteFiles(std::string_view pattern) {
   bool matched = false;
   bool refused = false;
   while (const dirent* entry = readdir(d)) {
-    if (entry->d_name[0] == '.' && (!entry->d_name[1] || std::strcmp(entry->d_name, "..") == 0))
-      continue;
+    if (entry->d_name[0] == '.' && (!entry->d_name[1] || std::strcmp(entry->d_name, "..") == 0)) continue;
     if (!WildcardMatch(namePattern.c_str(), entry->d_name)) continue;
     const std::string path = dir + "/" + entry->d_name;
     struct stat st {};
@@ -134,8 +133,7 @@ void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t
                      std::uint16_t length) {
   MarkActivity(TheAdapter());
   const std::uint8_t* memory = VideoSegment(segment);
-  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes)
-    Fail(DosError::IllegalFunctionCall);
+  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes) Fail(DosError::IllegalFunctionCall);
   const std::uint8_t header[7] = {0xFD,
                                   static_cast<std::uint8_t>(segment),
                                   static_cast<std::uint8_t>(segment >> 8),

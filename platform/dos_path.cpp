@@ -16,10 +16,8 @@ std::array<std::string, 3> gFolderDirs;
 std::vector<Placement> gPlacements;
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) ==
-                  std::toupper(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
 }
 
@@ -33,9 +31,7 @@ void PlaceDosNames(DosFolder folder, std::vector<std::string> names) {
   gPlacements.push_back({folder, std::move(names)});
 }
 
-const std::string& DosFolderPath(DosFolder folder) {
-  return gFolderDirs[static_cast<int>(folder)];
-}
+const std::string& DosFolderPath(DosFolder folder) { return gFolderDirs[static_cast<int>(folder)]; }
 
 std::string HostPath(std::string_view dosName) {
   if (dosName.find_first_of("/\\:") != std::string_view::npos) return std::string(dosName);

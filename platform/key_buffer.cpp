@@ -8,15 +8,11 @@ namespace {
 constexpr std::uint32_t kSlots = kKeyBufferKeys + 1;
 }  // namespace
 
-int KeyValue(std::string_view key) {
-  return key.empty() ? -1 : static_cast<unsigned char>(key.back());
-}
+int KeyValue(std::string_view key) { return key.empty() ? -1 : static_cast<unsigned char>(key.back()); }
 
 KeyCode CharacterKey(int code) { return KeyCode(1, static_cast<char>(code)); }
 
-KeyCode ExtendedKey(int scanCode) {
-  return KeyCode{'\0', static_cast<char>(scanCode)};
-}
+KeyCode ExtendedKey(int scanCode) { return KeyCode{'\0', static_cast<char>(scanCode)}; }
 
 bool PushKey(std::string_view key) {
   if (key.empty() || key.size() > 2) return false;

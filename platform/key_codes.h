@@ -33,6 +33,7 @@ struct NamedKey {
   int code;  // character code, or scan code when extended
   bool extended;
 };
+// clang-format off
 inline constexpr NamedKey kNamedKeys[] = {
     {"Enter", ascii::kEnter, false}, {"Esc", ascii::kEscape, false},
     {"Bksp", ascii::kBackspace, false}, {"Tab", ascii::kTab, false},
@@ -49,5 +50,6 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"F9", scan::kF9, true},       {"F10", scan::kF10, true},
     {"F11", scan::kF11, true},     {"F12", scan::kF12, true},
 };
+// clang-format on
 
 }  // namespace skw

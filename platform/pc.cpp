@@ -94,8 +94,8 @@ void MakeWorkDir(const PcSetup& setup) {
   std::snprintf(gWorkDirPath, sizeof gWorkDirPath, "%s", gWorkDir.c_str());
   for (const auto& name : setup.workNames) {
     if (gWorkFileCount == kMaxWorkFiles) break;
-    std::snprintf(gWorkFilePaths[gWorkFileCount++], sizeof gWorkFilePaths[0], "%s/%s",
-                  gWorkDir.c_str(), name.c_str());
+    std::snprintf(gWorkFilePaths[gWorkFileCount++], sizeof gWorkFilePaths[0], "%s/%s", gWorkDir.c_str(),
+                  name.c_str());
   }
   SetDosFolder(DosFolder::Work, gWorkDir);
   PlaceDosNames(DosFolder::Work, setup.workNames);
@@ -174,8 +174,9 @@ void EndPc(int status, std::string_view failure) {
   // In one line after the terminal is restored, for a script or a log. A
   // child program's terminal is its parent's, which goes on and says why it
   // ends itself, if it does.
-  if (!failure.empty() && gOwner) std::fprintf(stderr, "%s: %.*s\n", gProgramName.c_str(),
-                                               static_cast<int>(failure.size()), failure.data());
+  if (!failure.empty() && gOwner)
+    std::fprintf(stderr, "%s: %.*s\n", gProgramName.c_str(), static_cast<int>(failure.size()),
+                 failure.data());
   RemoveWorkDir();
   // Nothing is left for a handler to undo: a signal now would only race the
   // exit itself (and a leak checker's stopped world at exit), so it waits

@@ -73,9 +73,7 @@ bool TextInput::Fill(bool findEnd) {
   return true;
 }
 
-bool TextInput::AtEnd() {
-  return start_ == end_ && !Fill();
-}
+bool TextInput::AtEnd() { return start_ == end_ && !Fill(); }
 
 void TextInput::ReadLine(std::string& line) {
   if (AtEnd()) Fail(DosError::InputPastEnd);

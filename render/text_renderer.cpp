@@ -65,7 +65,8 @@ void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch) {
   }
   const int height = HeightOf(s);
   if (s.blank) {
-    for (int y = 0; y < height; ++y) std::fill_n(out + static_cast<std::size_t>(y) * pitch, kWidth, colours[0]);
+    for (int y = 0; y < height; ++y)
+      std::fill_n(out + static_cast<std::size_t>(y) * pitch, kWidth, colours[0]);
     return;
   }
   const std::uint8_t* font = s.lineHeight == 8 ? &kFont8x8[0][0] : &kFont8x16[0][0];

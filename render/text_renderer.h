@@ -22,7 +22,7 @@ using Pixel = std::uint32_t;
 struct TextScreen {
   const std::uint8_t* cells = nullptr;  // code and attribute bytes, rows x 80
   int rows = 25;
-  int lineHeight = 16;  // scan lines a row: 16 (8 x 16 font) or 8 (8 x 8 font)
+  int lineHeight = 16;                             // scan lines a row: 16 (8 x 16 font) or 8 (8 x 8 font)
   const std::uint8_t* dac = nullptr;               // 256 x red, green, blue (0-63)
   const std::uint8_t* attributePalette = nullptr;  // text colour -> DAC entry
   bool blank = false;                              // a graphics mode: nothing drawn

@@ -10,9 +10,7 @@ namespace {
 
 constexpr long kRowBytes = 160;
 
-std::uint16_t Word(const std::uint8_t* at) {
-  return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
+std::uint16_t Word(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 
 std::uint16_t SegmentOf(std::uint8_t mode) {
   if (mode == bios::kMonoText) return kMonoSegment;

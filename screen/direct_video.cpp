@@ -20,8 +20,8 @@ void Store(std::uint8_t* memory, long offset, std::uint8_t value) {
 }  // namespace
 
 void MakeAttribute(std::int16_t foreground, std::int16_t background, std::int16_t& attribute) {
-  attribute = static_cast<std::int16_t>(((foreground & 16) ? 128 : 0) + (background % 16) * 16 +
-                                        foreground % 16);
+  attribute =
+      static_cast<std::int16_t>(((foreground & 16) ? 128 : 0) + (background % 16) * 16 + foreground % 16);
 }
 
 // Pacing against the CRT status port only kept old colour adapters from

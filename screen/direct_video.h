@@ -13,13 +13,11 @@ namespace skw {
 void MakeAttribute(std::int16_t foreground, std::int16_t background, std::int16_t& attribute);
 
 // Sets the attribute byte of every cell of the rectangle; characters stay.
-void FillAttributes(int top, int left, int bottom, int right, int attribute, int page,
-                    int fastWrite);
+void FillAttributes(int top, int left, int bottom, int right, int attribute, int page, int fastWrite);
 
 // Stores each character with the attribute from row, column on; a text longer
 // than the row runs on into the next. Nothing is read as a control.
-void WriteTextAt(std::string_view text, int row, int column, int attribute, int page,
-                 int fastWrite);
+void WriteTextAt(std::string_view text, int row, int column, int attribute, int page, int fastWrite);
 
 // Returns after 25 x (n + 1) scan lines of a 31.5 kHz display (about 0.8 ms
 // per 25 lines), at once when n is 0. The screen is shown first, so every

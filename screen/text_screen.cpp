@@ -48,9 +48,7 @@ void TextScreen::SetColour(int fg, int bg) {
   MarkActivity(TheAdapter());
 }
 
-void TextScreen::Scroll() {
-  bios::ScrollUp(1, attribute_, 0, 0, rows_ - 2, 79);
-}
+void TextScreen::Scroll() { bios::ScrollUp(1, attribute_, 0, 0, rows_ - 2, 79); }
 
 void TextScreen::LineEnd() {
   column_ = 1;
@@ -94,16 +92,12 @@ void TextScreen::Control(std::uint8_t code) {
       while ((column_ - 1) % 8 != 0);
       break;
     case ascii::kLineFeed:
-    case ascii::kEnter:
-      LineEnd();
-      break;
+    case ascii::kEnter: LineEnd(); break;
     case ascii::kCursorHome:
       row_ = 1;
       column_ = 1;
       break;
-    case ascii::kFormFeed:
-      ClearScreen();
-      break;
+    case ascii::kFormFeed: ClearScreen(); break;
     case ascii::kCursorRight:
       if (column_ < 80) {
         ++column_;
@@ -114,9 +108,7 @@ void TextScreen::Control(std::uint8_t code) {
         column_ = 80;
       }
       break;
-    case ascii::kCursorLeft:
-      BackOneCell();
-      break;
+    case ascii::kCursorLeft: BackOneCell(); break;
     case ascii::kCursorUp:
       if (row_ > 1) --row_;
       break;
@@ -131,10 +123,8 @@ void TextScreen::Put(std::string_view text) {
   if (!text.empty() && static_cast<int>(text.size()) > 80 - (column_ - 1) && column_ > 1) LineEnd();
   for (char c : text) {
     const auto code = static_cast<std::uint8_t>(c);
-    if (IsControl(code))
-      Control(code);
-    else
-      Glyph(code);
+    if (IsControl(code)) Control(code);
+    else Glyph(code);
   }
 }
 
@@ -215,10 +205,8 @@ std::string TextScreen::TypeLine(const TypedLineRules& rules) {
       // Back onto the last typed cell and blank it: column 80 itself while
       // its line end is pending, else one cell back (onto the previous row
       // after a wrap).
-      if (column_ == 81)
-        column_ = 80;
-      else
-        BackOneCell();
+      if (column_ == 81) column_ = 80;
+      else BackOneCell();
       Glyph(' ');
       --column_;
       Sync();

@@ -57,12 +57,10 @@ void DrawShadow(const Box& b, const Look& look) {
   const int sa = look.shadow == -1 ? 0 : 8;
   if (look.shadow <= -3) {
     FillAttributes(b.top, b.right + 2, b.bottom + 1, b.right + 3, sa, look.page, look.fastWrite);
-    FillAttributes(b.bottom + 2, b.left + 1, b.bottom + 2, b.right + 3, sa, look.page,
-                   look.fastWrite);
+    FillAttributes(b.bottom + 2, b.left + 1, b.bottom + 2, b.right + 3, sa, look.page, look.fastWrite);
   } else {
     FillAttributes(b.top, b.left - 3, b.bottom + 1, b.left - 2, sa, look.page, look.fastWrite);
-    FillAttributes(b.bottom + 2, b.left - 3, b.bottom + 2, b.right - 1, sa, look.page,
-                   look.fastWrite);
+    FillAttributes(b.bottom + 2, b.left - 3, b.bottom + 2, b.right - 1, sa, look.page, look.fastWrite);
   }
 }
 
@@ -96,8 +94,7 @@ void DrawBox(const Box& b, const Look& look) {
 
 int Attribute(int foreground, int background) {
   std::int16_t attribute = 0;
-  MakeAttribute(static_cast<std::int16_t>(foreground), static_cast<std::int16_t>(background),
-                attribute);
+  MakeAttribute(static_cast<std::int16_t>(foreground), static_cast<std::int16_t>(background), attribute);
   return attribute;
 }
 
@@ -113,12 +110,12 @@ void PrintAt(TextScreen& screen, int row, int column, int colour, std::string_vi
 
 }  // namespace
 
-void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int foreground,
-                int background, int explodeDelay, int shadow, int titleColour,
-                std::string_view title, int page, int fastWrite,
-                const WindowStepWatcher& watcher) {
-  const Look look{frameStyle, Attribute(foreground, background),
-                  Attribute(titleColour, background), title, shadow, page, fastWrite};
+void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int foreground, int background,
+                int explodeDelay, int shadow, int titleColour, std::string_view title, int page,
+                int fastWrite, const WindowStepWatcher& watcher) {
+  const Look look{
+      frameStyle, Attribute(foreground, background), Attribute(titleColour, background), title, shadow, page,
+      fastWrite};
   const Box window{top, left, bottom, right};
   auto draw = [&](const Box& box) {
     DrawBox(box, look);
@@ -134,10 +131,8 @@ void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int fo
   const int w = right - left + 1, h = bottom - top + 1;
   Box box{top + h / 2, left + w / 2, bottom - h / 2, right - w / 2};
   int rowStep = 1, columnStep = 1;
-  if (w < h)
-    rowStep = std::max((w / 2 + h) / std::max(w, 1), 1);
-  else
-    columnStep = std::max((h / 2 + w) / std::max(h, 1), 1);
+  if (w < h) rowStep = std::max((w / 2 + h) / std::max(w, 1), 1);
+  else columnStep = std::max((h / 2 + w) / std::max(h, 1), 1);
   do {
     box.top = std::max(box.top - rowStep, top);
     box.left = std::max(box.left - columnStep, left);
@@ -148,8 +143,8 @@ void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int fo
   } while (box != window);
 }
 
-void DrawBevelBox(TextScreen& screen, int colour, float mid, float light, float dark, int top,
-                  int bottom, int left, int right) {
+void DrawBevelBox(TextScreen& screen, int colour, float mid, float light, float dark, int top, int bottom,
+                  int left, int right) {
   DrawWindow(top, left, bottom, right, 5, colour, colour, 15, 0, colour, {}, 0, 1);
 
   constexpr std::string_view kLowerHalf = "\xDC", kUpperHalf = "\xDF", kFull = "\xDB";

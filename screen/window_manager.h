@@ -22,10 +22,9 @@ using WindowStepWatcher = std::function<void()>;
 // none; -1 / -2: left-hand attribute shadow in 0 / 8; -3 or lower: right-hand
 // in 8; positive: left-hand of shade characters in that attribute. Only cells
 // change: the cursor and the current attribute of the TextScreen stay.
-void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int foreground,
-                int background, int explodeDelay, int shadow, int titleColour,
-                std::string_view title, int page, int fastWrite,
-                const WindowStepWatcher& watcher = {});
+void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int foreground, int background,
+                int explodeDelay, int shadow, int titleColour, std::string_view title, int page,
+                int fastWrite, const WindowStepWatcher& watcher = {});
 
 // A solid block of `colour` growing from its centre over the frame of the
 // interior top..bottom x left..right, then a half-block bevel printed around
@@ -33,7 +32,7 @@ void DrawWindow(int top, int left, int bottom, int right, int frameStyle, int fo
 // corners in mid, and a blank column on each side. Ends with the cursor at
 // column 1 of row bottom + 2 and the colour 7 on 0; bottom + 2 must lie above
 // the last row of the scroll region, or the final line end scrolls.
-void DrawBevelBox(TextScreen& screen, int colour, float mid, float light, float dark, int top,
-                  int bottom, int left, int right);
+void DrawBevelBox(TextScreen& screen, int colour, float mid, float light, float dark, int top, int bottom,
+                  int left, int right);
 
 }  // namespace skw

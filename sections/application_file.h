@@ -44,8 +44,7 @@ const FileCalls& HostFileCalls();
 // mode 0644), then renames it over `path`: an existing file, or a symbolic
 // link, at `path` is replaced, never written through. Returns 0, or the errno
 // of the step that failed; then nothing is left behind and `path` is as it was.
-int WriteWholeFile(const std::string& path, std::string_view bytes,
-                   const FileCalls& calls = HostFileCalls());
+int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCalls& calls = HostFileCalls());
 
 // "Could not save the application: disk full" and the like, at most 41
 // characters, so that it fits the abbreviation box; a reader's directory that

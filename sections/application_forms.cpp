@@ -48,8 +48,8 @@ std::vector<std::string> CollectAnswers(const ApplicationForm& form, const AskFi
   return answers;
 }
 
-void SaveApplication(TextScreen& screen, std::string_view suffix,
-                     const std::vector<std::string>& answers, const FileCalls& calls) {
+void SaveApplication(TextScreen& screen, std::string_view suffix, const std::vector<std::string>& answers,
+                     const FileCalls& calls) {
   DrawBevelBox(screen, 7, 7, 15, 8, kBoxRow, kBoxRow, kBoxLeft, kBoxRight);
   // Keys typed ahead during the last answer must not become the abbreviation.
   screen.FlushKeyboard();

@@ -29,7 +29,7 @@ struct FormField {
 
 struct ApplicationForm {
   pictures::Picture picture;
-  std::string_view suffix;  // "-ART.APP" ...
+  std::string_view suffix;            // "-ART.APP" ...
   std::span<const FormField> fields;  // in the order asked and written
 };
 
@@ -37,6 +37,7 @@ namespace form_fields {
 
 using enum FieldUse;
 
+// clang-format off
 inline constexpr FormField kArtist[] = {
     {11, 16}, {12, 16}, {13, 16}, {14, 16}, {15, 16}, {16, 16}, {17, 16},
     {11, 58, Sysop}, {12, 58, Board}, {13, 58, Board}, {14, 58, Board},
@@ -44,7 +45,9 @@ inline constexpr FormField kArtist[] = {
     {19, 22}, {20, 22},
     {22, 51},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr FormField kWriter[] = {
     {11, 16}, {12, 16}, {13, 16}, {14, 16}, {15, 16}, {16, 16}, {17, 16},
     {11, 58, Sysop}, {12, 58, Board}, {13, 58, Board}, {14, 58, Board},
@@ -52,16 +55,20 @@ inline constexpr FormField kWriter[] = {
     {19, 22}, {20, 22},
     {22, 53}, {23, 53},
 };
+// clang-format on
 
 // No sysop question: a site is a board. The right-hand column is asked
 // before the two affiliation fields on the left.
+// clang-format off
 inline constexpr FormField kDistSite[] = {
     {11, 16}, {12, 16}, {13, 16}, {14, 16}, {15, 16}, {16, 16}, {17, 16},
     {11, 58}, {12, 58}, {13, 58}, {14, 58}, {15, 58}, {16, 58}, {17, 58}, {18, 58}, {19, 58},
     {19, 22}, {20, 22},
     {22, 58}, {23, 58}, {24, 58},
 };
+// clang-format on
 
+// clang-format off
 inline constexpr FormField kCourier[] = {
     {11, 16}, {12, 16}, {13, 16}, {14, 16}, {15, 16}, {16, 16}, {17, 16},
     {11, 58, Sysop}, {12, 58, Board}, {13, 58, Board}, {14, 58, Board},
@@ -69,6 +76,7 @@ inline constexpr FormField kCourier[] = {
     {19, 22}, {20, 22},
     {22, 33}, {23, 33}, {22, 67}, {23, 67}, {24, 67},
 };
+// clang-format on
 
 }  // namespace form_fields
 
@@ -76,8 +84,8 @@ inline constexpr ApplicationForm kArtistForm{pictures::Picture::ArtistFormScreen
                                              form_fields::kArtist};
 inline constexpr ApplicationForm kWriterForm{pictures::Picture::WriterFormScreen, "-WRI.APP",
                                              form_fields::kWriter};
-inline constexpr ApplicationForm kDistSiteForm{pictures::Picture::DistSiteFormScreen,
-                                               "-DIST.APP", form_fields::kDistSite};
+inline constexpr ApplicationForm kDistSiteForm{pictures::Picture::DistSiteFormScreen, "-DIST.APP",
+                                               form_fields::kDistSite};
 inline constexpr ApplicationForm kCourierForm{pictures::Picture::CourierFormScreen, "-COUR.APP",
                                               form_fields::kCourier};
 
@@ -92,8 +100,7 @@ std::vector<std::string> CollectAnswers(const ApplicationForm& form, const AskFi
 // to abbreviation + suffix in the reader's current directory, or nothing for
 // an empty or a path-like abbreviation. A file that cannot be written leaves
 // nothing behind; a message in the box waits for a key.
-void SaveApplication(TextScreen& screen, std::string_view suffix,
-                     const std::vector<std::string>& answers,
+void SaveApplication(TextScreen& screen, std::string_view suffix, const std::vector<std::string>& answers,
                      const FileCalls& calls = HostFileCalls());
 
 // A whole form: picture, answers, abbreviation, file.

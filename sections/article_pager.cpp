@@ -38,14 +38,9 @@ PagerStep PagerKey(PagerView& view, int& readerColor, int code) {
     return PagerStep::Move;
   };
   switch (code) {
-    case ascii::kEscape:
-      return PagerStep::Leave;
-    case scan::kLeft:
-      readerColor = readerColor - 1 < 1 ? 15 : readerColor - 1;
-      return PagerStep::Recolour;
-    case scan::kRight:
-      readerColor = readerColor + 1 > 15 ? 1 : readerColor + 1;
-      return PagerStep::Recolour;
+    case ascii::kEscape: return PagerStep::Leave;
+    case scan::kLeft: readerColor = readerColor - 1 < 1 ? 15 : readerColor - 1; return PagerStep::Recolour;
+    case scan::kRight: readerColor = readerColor + 1 > 15 ? 1 : readerColor + 1; return PagerStep::Recolour;
     case scan::kUp:
       if (view.top == 1) return PagerStep::Nothing;
       return show(view.top - 1);
@@ -66,8 +61,7 @@ PagerStep PagerKey(PagerView& view, int& readerColor, int code) {
       // 13, not 14: the page's last row stays on as the first of the next.
       if (view.bottom + (kPagerRows - 1) > view.count) return show(view.count - (kPagerRows - 1));
       return show(view.top + (kPagerRows - 1));
-    default:
-      return PagerStep::Nothing;
+    default: return PagerStep::Nothing;
   }
 }
 
@@ -107,8 +101,8 @@ void DrawPositionMeter(TextScreen& screen, int count, int top, int bottom) {
   screen.PrintLine(meter);
 }
 
-void ShowArticle(TextScreen& screen, ProgramState& state, const std::string& title,
-                 const std::string& author, const std::string& date, int count) {
+void ShowArticle(TextScreen& screen, ProgramState& state, const std::string& title, const std::string& author,
+                 const std::string& date, int count) {
   SaveScreenImage(kSavedScreen, kColourSegment, 0, kSavedBytes);
 
   // The view never reaches past the table, whatever count it is handed.

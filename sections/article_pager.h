@@ -11,8 +11,8 @@
 
 namespace skw {
 
-inline constexpr int kPagerRows = 14;      // table rows in the window
-inline constexpr int kPagerFirstRow = 9;   // screen row of the window's first
+inline constexpr int kPagerRows = 14;     // table rows in the window
+inline constexpr int kPagerFirstRow = 9;  // screen row of the window's first
 inline constexpr int kMeterRow = 6, kMeterColumn = 52, kMeterCells = 20;
 
 // What the window shows: table rows top..bottom, always 14 of them.
@@ -46,7 +46,7 @@ void DrawPositionMeter(TextScreen& screen, int count, int top, int bottom);
 // and the article from its first row, and runs the keys until Escape. Then
 // the screen comes back from TEMP.SCN, which is deleted, the keyboard is
 // empty and the colours are 7 on 0. state.ReaderColor keeps the last colour.
-void ShowArticle(TextScreen& screen, ProgramState& state, const std::string& title,
-                 const std::string& author, const std::string& date, int count);
+void ShowArticle(TextScreen& screen, ProgramState& state, const std::string& title, const std::string& author,
+                 const std::string& date, int count);
 
 }  // namespace skw

@@ -162,11 +162,8 @@ void ShowArtworkList(TextScreen& screen, ProgramState& state) {
         --view.selected;
         Redraw(screen, state, view);
         break;
-      case ascii::kEnter:
-        ShowEntry(screen, state, view.selected);
-        break;
-      default:
-        break;
+      case ascii::kEnter: ShowEntry(screen, state, view.selected); break;
+      default: break;
     }
   }
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

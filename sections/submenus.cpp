@@ -28,7 +28,7 @@ struct SubmenuEntry {
 
 struct Submenu {
   int firstRow;
-  int archive;                     // ARTICLES.n of the article entries
+  int archive;                      // ARTICLES.n of the article entries
   std::string_view firstHighlight;  // the highlight label of entry 1 on entry
   std::vector<SubmenuEntry> entries;
 };
@@ -37,14 +37,18 @@ SubmenuEntry Article(std::string_view label, std::string_view section) {
   return {label, Action::Article, section, nullptr};
 }
 
-const Submenu kIntroduction{11, 1, "     The Rebirth     ",
-                            {Article("     The Rebirth     ", "The Rebirth"),
-                             Article("   Quotes & Greets   ", "Quotes & Greets"),
-                             Article("   Member  Listing   ", "Member Listing"),
-                             Article(" Distrobution  Sites ", "Distrobution Sites"),
-                             Article("How To Use Skarnweave", "How To Use Skarnweave")}};
+const Submenu kIntroduction{
+    11,
+    1,
+    "     The Rebirth     ",
+    {Article("     The Rebirth     ", "The Rebirth"), Article("   Quotes & Greets   ", "Quotes & Greets"),
+     Article("   Member  Listing   ", "Member Listing"),
+     Article(" Distrobution  Sites ", "Distrobution Sites"),
+     Article("How To Use Skarnweave", "How To Use Skarnweave")}};
 
-const Submenu kGeneral{10, 1, "   Advertisements    ",
+const Submenu kGeneral{10,
+                       1,
+                       "   Advertisements    ",
                        {Article("   Advertisements    ", "Advertisements"),
                         Article("  The Lighter Side   ", "The Lighter Side"),
                         {"   Whose  Ripping    ", Action::Screen, "VANTIX", nullptr},
@@ -52,42 +56,48 @@ const Submenu kGeneral{10, 1, "   Advertisements    ",
                         Article(" Federation  Network ", "Federation")}};
 
 // Its entry-highlight label is one cell shorter than the list label.
-const Submenu kGroupNews{9, 2, "  Vorne Reformation  ",
-                         {Article("  Vorne Reformation   ", "Vorne Reformation"),
-                          Article("   Ozel - New Blood   ", "Ozel"),
-                          Article("  KRY - Recent  News  ", "KRY"),
-                          Article("  Halvek - New Roots  ", "Halvek"),
-                          Article("    Zum - Uprising    ", "Zum"),
-                          Article("        Pelio         ", "Pelio"),
-                          Article("  Yrn - The Comeback  ", "Yrn"),
-                          Article(" Tessik - The Breakup ", "Tessik"),
-                          Article(" Brevin - A New Group ", "Brevin")}};
+const Submenu kGroupNews{
+    9,
+    2,
+    "  Vorne Reformation  ",
+    {Article("  Vorne Reformation   ", "Vorne Reformation"), Article("   Ozel - New Blood   ", "Ozel"),
+     Article("  KRY - Recent  News  ", "KRY"), Article("  Halvek - New Roots  ", "Halvek"),
+     Article("    Zum - Uprising    ", "Zum"), Article("        Pelio         ", "Pelio"),
+     Article("  Yrn - The Comeback  ", "Yrn"), Article(" Tessik - The Breakup ", "Tessik"),
+     Article(" Brevin - A New Group ", "Brevin")}};
 
 // Entry 5's section has no "Ansi" in its name, although its label has.
-const Submenu kReviews{11, 4, "  Ozel Ansi Reviews  ",
-                       {Article("  Ozel Ansi Reviews  ", "Ozel Ansi Reviews"),
-                        Article("  Ozel VGA  Reviews  ", "Ozel VGA Reviews"),
-                        Article("  Yrn  Ansi Reviews  ", "Yrn Ansi Reviews"),
-                        Article("   Yrn VGA  Reviews  ", "Yrn VGA Reviews"),
-                        Article(" Pelio Ansi  Reviews ", "Pelio Reviews"),
-                        Article("  Pelio VGA Reviews  ", "Pelio VGA Reviews"),
-                        Article("     RIP Reviews     ", "RIP Reviews")}};
+const Submenu kReviews{
+    11,
+    4,
+    "  Ozel Ansi Reviews  ",
+    {Article("  Ozel Ansi Reviews  ", "Ozel Ansi Reviews"),
+     Article("  Ozel VGA  Reviews  ", "Ozel VGA Reviews"),
+     Article("  Yrn  Ansi Reviews  ", "Yrn Ansi Reviews"),
+     Article("   Yrn VGA  Reviews  ", "Yrn VGA Reviews"), Article(" Pelio Ansi  Reviews ", "Pelio Reviews"),
+     Article("  Pelio VGA Reviews  ", "Pelio VGA Reviews"), Article("     RIP Reviews     ", "RIP Reviews")}};
 
-const Submenu kInterviews{11, 3, "    VUL  Interview   ",
+const Submenu kInterviews{11,
+                          3,
+                          "    VUL  Interview   ",
                           {Article("    VUL  Interview    ", "VUL Interview"),
                            Article("Gloomrider7  Interview", "Gloomrider7 Interview"),
                            Article(" Rustgleam  Interview ", "Rustgleam Interview"),
                            Article("    Orv  Interview    ", "Orv Interview"),
                            Article(" Vel Cobalt Interview ", "Vel Cobalt Interview")}};
 
-const Submenu kApplications{11, 0, "   Apply as Artist   ",
+const Submenu kApplications{11,
+                            0,
+                            "   Apply as Artist   ",
                             {{"   Apply as Artist   ", Action::Form, "", ArtistApplication},
                              {"   Apply as Writer   ", Action::Form, "", WriterApplication},
                              {" Apply as Dist. Site ", Action::Form, "", DistSiteApplication},
                              {"  Apply as  Courier  ", Action::Form, "", CourierApplication}}};
 
+// clang-format off
 const Submenu* const kAllSubmenus[] = {&kIntroduction, &kGeneral, &kGroupNews,
                                        &kReviews,      &kInterviews, &kApplications};
+// clang-format on
 
 // The archive the General submenu's screen entry shows from.
 constexpr int kScreenArchive = 1;
@@ -131,8 +141,7 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
   int choice = 1;
   for (;;) {
     switch (KeyValue(screen.NextKey())) {
-      case ascii::kEscape:
-        return;
+      case ascii::kEscape: return;
       case scan::kDown:
         choice = choice == count ? 1 : choice + 1;
         Redraw(screen, menu, colours, choice);
@@ -150,18 +159,14 @@ void Run(TextScreen& screen, ProgramState& state, const Submenu& menu) {
             break;
           }
           case Action::Screen:
-            AroundSavedScreen([&] {
-              LaunchViewer(std::string(entry.section), 25, std::to_string(kScreenArchive));
-            });
+            AroundSavedScreen(
+                [&] { LaunchViewer(std::string(entry.section), 25, std::to_string(kScreenArchive)); });
             break;
-          case Action::Form:
-            AroundSavedScreen([&] { entry.form(screen); });
-            break;
+          case Action::Form: AroundSavedScreen([&] { entry.form(screen); }); break;
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

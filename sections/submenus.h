@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

@@ -100,7 +100,7 @@ std::string ApplicationName(std::time_t sent, std::string_view session, std::str
 }
 
 std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(from.c_str(), &st) != 0) return "";
   if (!S_ISREG(st.st_mode)) {
     errno = EINVAL;
@@ -123,7 +123,7 @@ int CollectApplications(const std::string& home, const std::string& directory, s
   while (const dirent* entry = readdir(dir.get())) {
     if (entry->d_name[0] == '.') continue;
     const std::string path = home + "/" + entry->d_name;
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (MoveApplication(path, directory, ApplicationName(std::time(nullptr), session, entry->d_name)).empty())
       ++failed;

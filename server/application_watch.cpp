@@ -23,7 +23,8 @@ bool ApplicationWatch::Start() {
 void ApplicationWatch::Add(const std::string& home, const std::string& session) {
   if (!events_.is_open()) return;
   // A finished file arrives by rename (IN_MOVED_TO) or, written in place, closes.
-  const int wd = inotify_add_watch(events_.native_handle(), home.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR);
+  const int wd =
+      inotify_add_watch(events_.native_handle(), home.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR);
   if (wd >= 0) byWatch_[wd] = {home, session};
 }
 

@@ -35,7 +35,7 @@ std::string NoRoomPage(Admission why) {
 }
 
 http::response<http::string_body> Page(unsigned version, bool keepAlive, http::status status,
-                                        std::string_view type, std::string body) {
+                                       std::string_view type, std::string body) {
   http::response<http::string_body> response{status, version};
   response.set(http::field::server, "skwserve");
   response.set(http::field::content_type, type);
@@ -105,8 +105,10 @@ void HttpConnection::OnRequest(Request request) {
       Respond(Page(version, false, http::status::not_found, "text/plain", "Not found\n"));
       return;
     }
-    if (!OriginAllowed(request[http::field::origin], request[http::field::host], server_.Settings().allowOrigins)) {
-      Respond(Page(version, false, http::status::forbidden, "text/plain", "This page may not open a session here.\n"));
+    if (!OriginAllowed(request[http::field::origin], request[http::field::host],
+                       server_.Settings().allowOrigins)) {
+      Respond(Page(version, false, http::status::forbidden, "text/plain",
+                   "This page may not open a session here.\n"));
       return;
     }
     stream_.expires_never();
@@ -140,13 +142,14 @@ void HttpConnection::OnRequest(Request request) {
 
 void HttpConnection::Respond(http::response<http::string_body> response) {
   auto message = std::make_shared<http::response<http::string_body>>(std::move(response));
-  http::async_write(stream_, *message, [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
-    if (ec || !message->keep_alive()) {
-      self->stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
-      return;
-    }
-    self->Read();
-  });
+  http::async_write(stream_, *message,
+                    [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
+                      if (ec || !message->keep_alive()) {
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+                        return;
+                      }
+                      self->Read();
+                    });
 }
 
 }  // namespace skw::serve

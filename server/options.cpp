@@ -44,13 +44,20 @@ const std::vector<OptionRow>& Table() {
        "where to listen for readers (default 127.0.0.1:8080, loopback only; port 0 picks a free one)",
        ParseListen},
       {"--magazine", "DIR", "the magazine directory holding SKW3 and its archives (required)",
-       [](const std::string& v, Options& o) { o.magazine = v; return !v.empty(); }},
+       [](const std::string& v, Options& o) {
+         o.magazine = v;
+         return !v.empty();
+       }},
       {"--applications", "DIR",
        "where the applications readers send are kept, each under a name of its own (required)",
-       [](const std::string& v, Options& o) { o.applications = v; return !v.empty(); }},
+       [](const std::string& v, Options& o) {
+         o.applications = v;
+         return !v.empty();
+       }},
       {"--max-sessions", "N", "readers at once (default 256); the next one is asked to come back in a minute",
        [](const std::string& v, Options& o) { return ParseInt(v, 1, 100000, o.maxSessions); }},
-      {"--per-address", "N", "readers at once from one address (default 8; 0: no limit, for use behind a proxy)",
+      {"--per-address", "N",
+       "readers at once from one address (default 8; 0: no limit, for use behind a proxy)",
        [](const std::string& v, Options& o) { return ParseInt(v, 0, 100000, o.perAddress); }},
       {"--idle-timeout", "DURATION",
        "a session with no key for this long ends (default 15m; s, m or h, a bare number counts minutes)",
@@ -86,9 +93,18 @@ std::optional<std::chrono::seconds> ParseDuration(const std::string& text) {
   int multiplier = 60;
   std::string digits = text;
   switch (text.back()) {
-    case 's': multiplier = 1; digits.pop_back(); break;
-    case 'm': multiplier = 60; digits.pop_back(); break;
-    case 'h': multiplier = 3600; digits.pop_back(); break;
+    case 's':
+      multiplier = 1;
+      digits.pop_back();
+      break;
+    case 'm':
+      multiplier = 60;
+      digits.pop_back();
+      break;
+    case 'h':
+      multiplier = 3600;
+      digits.pop_back();
+      break;
     default: break;
   }
   int value = 0;

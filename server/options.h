@@ -11,10 +11,10 @@ namespace skw::serve {
 struct Options {
   std::string listenHost = "127.0.0.1";
   unsigned short listenPort = 8080;
-  std::string magazine;       // the magazine directory SKW3 runs from
-  std::string applications;   // where the readers' applications are kept
+  std::string magazine;      // the magazine directory SKW3 runs from
+  std::string applications;  // where the readers' applications are kept
   int maxSessions = 256;
-  int perAddress = 8;         // 0: no limit (behind a proxy every reader has its address)
+  int perAddress = 8;  // 0: no limit (behind a proxy every reader has its address)
   std::chrono::seconds idleTimeout{15 * 60};
   std::vector<std::string> allowOrigins;  // empty: the server's own
 };

@@ -58,10 +58,12 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   // chdir, execve and _exit.
   const std::string program = magazine + "/SKW3";
   const std::string home = dir.Home();
+  // clang-format off
   std::vector<std::string> env = {
       "TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
       "HOME=" + home,        "TMPDIR=" + dir.Tmp(),
   };
+  // clang-format on
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

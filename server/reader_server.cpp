@@ -51,8 +51,8 @@ bool ReaderServer::Start() {
     if (!error) Stop();
   });
   const tcp::endpoint local = acceptor_.local_endpoint();
-  const std::string host = local.address().is_v6() ? "[" + local.address().to_string() + "]"
-                                                   : local.address().to_string();
+  const std::string host =
+      local.address().is_v6() ? "[" + local.address().to_string() + "]" : local.address().to_string();
   std::fprintf(stderr, "skwserve: listening on http://%s:%u/\n", host.c_str(), local.port());
   Accept();
   return true;
@@ -87,7 +87,8 @@ Admission ReaderServer::Admit(const std::string& address, const std::shared_ptr<
 
 void ReaderServer::Forget(const ReaderSession* session, const std::string& address) {
   if (sessions_.erase(session) == 0) return;
-  if (const auto it = perAddress_.find(address); it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
+  if (const auto it = perAddress_.find(address); it != perAddress_.end() && --it->second <= 0)
+    perAddress_.erase(it);
   if (stopping_) StopWhenEmpty();
 }
 

@@ -42,6 +42,7 @@ struct ReasonText {
   close_code goodbye;  // the close the server sends after its word
   const char* log;
 };
+// clang-format off
 constexpr ReasonText kReasons[] = {
     {EndReason::PageClosed, nullptr, close_code::none, "ended: page closed"},
     {EndReason::ProgramEnded, "ended", close_code::normal, "ended: the magazine ended"},
@@ -52,6 +53,7 @@ constexpr ReasonText kReasons[] = {
     {EndReason::AddressBusy, "busy", close_code::try_again_later, "refused: too many sessions from this address"},
     {EndReason::NoProgram, "failed", close_code::internal_error, "refused: the program could not be started"},
 };
+// clang-format on
 
 const ReasonText& TextOf(EndReason reason) {
   for (const ReasonText& r : kReasons)
@@ -60,7 +62,8 @@ const ReasonText& TextOf(EndReason reason) {
 }
 
 std::string NewSessionId() {
-  static std::mt19937_64 random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
+  static std::mt19937_64 random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                std::random_device{}()};
   char id[17];
   std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
   return id;
@@ -162,7 +165,8 @@ void ReaderSession::ReadPage() {
   ws_.async_read(fromPage_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
       // Too big, malformed: the library has already failed the connection.
-      const bool refused = ec == websocket::condition::protocol_violation || ec == websocket::error::message_too_big;
+      const bool refused =
+          ec == websocket::condition::protocol_violation || ec == websocket::error::message_too_big;
       if (refused) self->refusal_ = ec.message();
       self->End(refused ? EndReason::Refused : EndReason::PageClosed);
       return;
@@ -194,44 +198,47 @@ void ReaderSession::WriteProgram() {
   writingProgram_ = true;
   auto bytes = std::make_shared<std::string>(std::move(toProgram_));
   toProgram_.clear();
-  asio::async_write(master_, asio::buffer(*bytes), [self = shared_from_this(), bytes](beast::error_code ec, std::size_t) {
-    self->writingProgram_ = false;
-    if (ec) return;
-    self->WriteProgram();
-    if (self->pagePaused_ && self->toProgram_.size() < kProgramQueue && !self->ending_) {
-      self->pagePaused_ = false;
-      self->ReadPage();
-    }
-  });
+  asio::async_write(master_, asio::buffer(*bytes),
+                    [self = shared_from_this(), bytes](beast::error_code ec, std::size_t) {
+                      self->writingProgram_ = false;
+                      if (ec) return;
+                      self->WriteProgram();
+                      if (self->pagePaused_ && self->toProgram_.size() < kProgramQueue && !self->ending_) {
+                        self->pagePaused_ = false;
+                        self->ReadPage();
+                      }
+                    });
 }
 
 void ReaderSession::ReadProgram() {
-  master_.async_read_some(asio::buffer(fromProgram_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-    if (ec == asio::error::operation_aborted) return;
-    if (ec) {
-      // EIO: every holder of the terminal's other side has gone.
-      self->programOutputDone_ = true;
-      if (self->programExited_ && !self->ending_) {
-        self->End(EndReason::ProgramEnded);
-      }
-      return;
-    }
-    self->Send(std::string(self->fromProgram_.data(), n), true);
-    if (self->toPage_.size() < kPageQueue) self->ReadProgram();
-    else self->programPaused_ = true;
-  });
+  master_.async_read_some(asio::buffer(fromProgram_),
+                          [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                            if (ec == asio::error::operation_aborted) return;
+                            if (ec) {
+                              // EIO: every holder of the terminal's other side has gone.
+                              self->programOutputDone_ = true;
+                              if (self->programExited_ && !self->ending_) {
+                                self->End(EndReason::ProgramEnded);
+                              }
+                              return;
+                            }
+                            self->Send(std::string(self->fromProgram_.data(), n), true);
+                            if (self->toPage_.size() < kPageQueue) self->ReadProgram();
+                            else self->programPaused_ = true;
+                          });
 }
 
 void ReaderSession::WaitForExit() {
-  exit_.async_wait(asio::posix::stream_descriptor::wait_read, [self = shared_from_this()](beast::error_code ec) {
-    if (ec) return;
-    self->programExited_ = true;
-    self->exitStatus_ = self->program_.Reap();
-    self->kill_.cancel();
-    if (self->ending_) self->Finish();
-    else if (self->programOutputDone_) self->End(EndReason::ProgramEnded);
-    // else: the last of its screen is still to be read; EIO follows.
-  });
+  exit_.async_wait(asio::posix::stream_descriptor::wait_read,
+                   [self = shared_from_this()](beast::error_code ec) {
+                     if (ec) return;
+                     self->programExited_ = true;
+                     self->exitStatus_ = self->program_.Reap();
+                     self->kill_.cancel();
+                     if (self->ending_) self->Finish();
+                     else if (self->programOutputDone_) self->End(EndReason::ProgramEnded);
+                     // else: the last of its screen is still to be read; EIO follows.
+                   });
 }
 
 void ReaderSession::ArmIdle() {
@@ -259,21 +266,22 @@ void ReaderSession::Flush() {
   }
   writingPage_ = true;
   ws_.binary(toPage_.front().binary);
-  ws_.async_write(asio::buffer(toPage_.front().bytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    self->writingPage_ = false;
-    self->toPage_.pop_front();
-    if (ec) {
-      self->toPage_.clear();
-      self->closeSent_ = true;  // nothing more can reach the page
-      self->End(EndReason::PageClosed);
-      return;
-    }
-    if (self->programPaused_ && self->toPage_.size() < kPageQueue && self->master_.is_open()) {
-      self->programPaused_ = false;
-      self->ReadProgram();
-    }
-    self->Flush();
-  });
+  ws_.async_write(
+      asio::buffer(toPage_.front().bytes), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        self->writingPage_ = false;
+        self->toPage_.pop_front();
+        if (ec) {
+          self->toPage_.clear();
+          self->closeSent_ = true;  // nothing more can reach the page
+          self->End(EndReason::PageClosed);
+          return;
+        }
+        if (self->programPaused_ && self->toPage_.size() < kPageQueue && self->master_.is_open()) {
+          self->programPaused_ = false;
+          self->ReadProgram();
+        }
+        self->Flush();
+      });
 }
 
 void ReaderSession::Finish() {
@@ -281,8 +289,8 @@ void ReaderSession::Finish() {
   finished_ = true;
   server_.Applications().Remove(dir_.Home());
   if (CollectApplications(dir_.Home(), server_.Settings().applications, id_) > 0)
-    std::fprintf(stderr, "skwserve: session %s: an application could not be moved to %s and is lost\n", id_.c_str(),
-                 server_.Settings().applications.c_str());
+    std::fprintf(stderr, "skwserve: session %s: an application could not be moved to %s and is lost\n",
+                 id_.c_str(), server_.Settings().applications.c_str());
   dir_.Remove();
   std::string what = TextOf(reason_).log;
   if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";

@@ -12,8 +12,8 @@ void LogSession(std::string_view address, std::string_view session, std::string_
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  const std::string line = std::string(stamp) + " " + std::string(address) + " session " + std::string(session) +
-                           " " + std::string(what) + "\n";
+  const std::string line = std::string(stamp) + " " + std::string(address) + " session " +
+                           std::string(session) + " " + std::string(what) + "\n";
   std::fputs(line.c_str(), stderr);
 }
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   bool helped = false;
   auto options = skw::serve::ParseOptions(argc, argv, helped);
   if (!options) return helped ? 0 : 2;
-  struct stat st{};
+  struct stat st {};
   if (stat(options->applications.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     std::fprintf(stderr, "skwserve: --applications %s is not a directory\n", options->applications.c_str());
     return 2;

@@ -2,8 +2,8 @@
 // hard drive and the fade to black. It only reads the drive.
 #pragma once
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

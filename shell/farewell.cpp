@@ -12,6 +12,7 @@
 namespace skw {
 namespace {
 
+// clang-format off
 constexpr std::string_view kVerse[12] = {
     "The carrier drops, the lights go low,",
     "the last line scrolls from view;",
@@ -26,6 +27,7 @@ constexpr std::string_view kVerse[12] = {
     "we'll weave again in rust and shine",
     "and leave the node light on.",
 };
+// clang-format on
 constexpr std::string_view kSignature =
     "                  -- VUL and all of Skarnweave, The Cathedral of Rust, 1995";
 

@@ -1,8 +1,8 @@
 // Leaving the magazine: the exit prompt and the farewell screen.
 #pragma once
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

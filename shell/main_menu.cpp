@@ -31,13 +31,10 @@ void ShowPicture(TextScreen& screen, pictures::Picture picture) {
   ShowImage(ImageAddress(pictures::StoredPicture(picture)), 0, screen);
 }
 
-void PrintLabel(TextScreen& screen, const MenuLayout& layout, const MenuLabel& label,
-                std::string_view text) {
+void PrintLabel(TextScreen& screen, const MenuLayout& layout, const MenuLabel& label, std::string_view text) {
   screen.SetCursor(label.row, label.column);
-  if (layout.labelsEndLines)
-    screen.PrintLine(text);
-  else
-    screen.PrintText(text);
+  if (layout.labelsEndLines) screen.PrintLine(text);
+  else screen.PrintText(text);
 }
 
 void Highlight(TextScreen& screen, const MenuLayout& layout, int choice) {
@@ -49,7 +46,8 @@ void Highlight(TextScreen& screen, const MenuLayout& layout, int choice) {
 // All labels in the normal colours, then the chosen one highlighted.
 void RedrawHighlight(TextScreen& screen, const MenuLayout& layout, int choice) {
   screen.SetColour(layout.normalFg, layout.normalBg);
-  for (int i = 0; i < layout.entries; ++i) PrintLabel(screen, layout, layout.labels[i], layout.labels[i].normal);
+  for (int i = 0; i < layout.entries; ++i)
+    PrintLabel(screen, layout, layout.labels[i], layout.labels[i].normal);
   Highlight(screen, layout, choice);
 }
 

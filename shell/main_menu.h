@@ -1,8 +1,8 @@
 // The main menu in its five layouts, its help screen and its restore.
 #pragma once
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

@@ -7,6 +7,7 @@ using pictures::Picture;
 
 // Labels are printed exactly as written here, blanks included. Layout 1's
 // highlight is one cell shorter, so its 19th cell keeps the normal colours.
+// clang-format off
 constexpr MenuLayout kLayouts[5] = {
     {Picture::MenuScreen1, 15, 0, 11, 3, true, MenuNavigation::Vertical, 8, {3, 11, 3, 8},
      {{{10, 48, "   Introduction    ", "   Introduction   "},
@@ -54,6 +55,7 @@ constexpr MenuLayout kLayouts[5] = {
        {4, 42, "Applications", "Applications"},
        {4, 63, "Exit", "Exit"}}}},
 };
+// clang-format on
 
 constexpr PromptColours kExitPrompt[5] = {{11, 3}, {15, 7}, {15, 7}, {12, 5}, {11, 3}};
 

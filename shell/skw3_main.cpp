@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   // The viewer's bare name belongs to the working directory too, so that no
   // program of that name in the reader's directory runs in its place.
   setup.workNames = {"TEMP.SCN", "TEMP2.SCN", "SKWTYPE.EXE", "SKWTYPE", "ANSI.DAT"};
-  setup.magazineNames = {"SKW1.DAT", "ANSI.1", "ANSI.2", "ARTICLES.1",
+  setup.magazineNames = {"SKW1.DAT",   "ANSI.1",     "ANSI.2",    "ARTICLES.1",
                          "ARTICLES.2", "ARTICLES.3", "ARTICLES.4"};
   skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
   skw::TextScreen screen;

@@ -15,8 +15,10 @@ constexpr int kFirstRow = 16;
 constexpr int kColumn = 22;
 
 // The layouts' names, as the chooser's picture shows them.
+// clang-format off
 constexpr std::string_view kStyleNames[5] = {"Cyan Tower", "Steel Ledger", "Slate Corner",
                                              "Magenta Strip", "Shadow Deck"};
+// clang-format on
 
 std::string Centred(std::string_view name) {
   const std::size_t left = (kFieldWidth - name.size()) / 2;
@@ -59,11 +61,8 @@ void ChooseMenuStyle(TextScreen& screen, ProgramState& state) {
         selection = selection == 1 ? 5 : selection - 1;
         Redraw(screen, selection);
         break;
-      case ascii::kEnter:
-        state.MenuStyle = selection;
-        return;
-      default:
-        break;
+      case ascii::kEnter: state.MenuStyle = selection; return;
+      default: break;
     }
   }
 }

@@ -1,8 +1,8 @@
 // The chooser of the main menu's layout.
 #pragma once
 
-#include "sections/program_state.h"
 #include "screen/text_screen.h"
+#include "sections/program_state.h"
 
 namespace skw {
 

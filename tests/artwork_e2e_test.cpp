@@ -52,16 +52,15 @@ std::string ListFaults(const ScreenFile& s, int first, int selected) {
     const int attr = entry == selected ? 0x0F : 0x07;
     for (int column : {7, 30, 74}) {
       if (s.Attr(row, column) != attr) {
-        faults += "row " + std::to_string(row) + " column " + std::to_string(column) +
-                  " has attribute " + std::to_string(s.Attr(row, column)) + "\n";
+        faults += "row " + std::to_string(row) + " column " + std::to_string(column) + " has attribute " +
+                  std::to_string(s.Attr(row, column)) + "\n";
       }
     }
   }
   for (int row = 11; row <= 20; ++row) {
     for (int column : {20, 42}) {
       if (s.Char(row, column) != 0xB3 || s.Attr(row, column) != 0x08) {
-        faults += "no dark bar at row " + std::to_string(row) + ", column " +
-                  std::to_string(column) + "\n";
+        faults += "no dark bar at row " + std::to_string(row) + ", column " + std::to_string(column) + "\n";
       }
     }
   }
@@ -208,8 +207,8 @@ TEST_F(ArtworkEndToEnd, EachShowingMakesItsOwnCopiesInThePrivateDirectory) {
   ASSERT_EQ(runs.size(), 4u) << all;
   // Each run: its arguments, a directory of its own under TMPDIR, the files
   // there (nothing of an earlier showing) and the archive it was given.
-  const std::string workDir = runs[0].substr(runs[0].find("|cwd:") + 5,
-                                             runs[0].find("|files:") - runs[0].find("|cwd:") - 5);
+  const std::string workDir =
+      runs[0].substr(runs[0].find("|cwd:") + 5, runs[0].find("|files:") - runs[0].find("|cwd:") - 5);
   EXPECT_EQ(workDir.rfind(tmp_.path() + "/", 0), 0u) << workDir;
   const std::string listFiles = "ANSI.DAT,SKWTYPE.EXE,TEMP.SCN,TEMP2.SCN";
   const std::vector<std::string> expected = {

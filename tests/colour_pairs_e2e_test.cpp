@@ -31,7 +31,8 @@ std::vector<std::string> TourScripts() {
     std::string toMenu = toChooser;
     for (int i = 1; i < layout; ++i) toMenu += "<Down>";
     toMenu += "<Enter>";
-    scripts.insert(scripts.end(), {toMenu, toMenu + next, toMenu + "<F1>", toMenu + "<Esc>", toMenu + "<Esc>Y"});
+    scripts.insert(scripts.end(),
+                   {toMenu, toMenu + next, toMenu + "<F1>", toMenu + "<Esc>", toMenu + "<Esc>Y"});
     std::string toEntry = toMenu;
     for (int entry = 1; entry <= menu.entries; ++entry, toEntry += next) {
       // The box, its next entry, what its first entry opens (an article, the
@@ -94,8 +95,8 @@ TEST(ColourPairs, EveryPairOfTheMagazinesScreensStaysReadableAtEveryDepth) {
   CreateAdapter();
   bios::SetMode(bios::kColourText);
   const Adapter& a = TheAdapter();
-  for (ColourDepth depth : {ColourDepth::Palette256, ColourDepth::Bright16, ColourDepth::BoldBright16,
-                            ColourDepth::Basic8}) {
+  for (ColourDepth depth :
+       {ColourDepth::Palette256, ColourDepth::Bright16, ColourDepth::BoldBright16, ColourDepth::Basic8}) {
     for (const std::uint8_t attribute : pairs) {
       const Rgb fg = TextColour(a, attribute & 15), bg = TextColour(a, attribute >> 4);
       const auto [shownFg, shownBg] = ShownPair(depth, fg, bg);

@@ -24,7 +24,7 @@ std::string Quoted(const std::vector<std::string>& answers) {
 
 struct Form {
   const char* name;
-  int entry;   // in the Applications submenu
+  int entry;  // in the Applications submenu
   int fields;
   bool sysop;  // field 8 the sysop question, 9 to 15 the board
   const char* suffix;
@@ -49,8 +49,7 @@ class FormsEndToEnd : public MagazineTest {
         lines.emplace_back();
         continue;
       }
-      const std::string answer =
-          form.sysop && field == 8 ? sysop : "answer " + std::to_string(field);
+      const std::string answer = form.sysop && field == 8 ? sysop : "answer " + std::to_string(field);
       keys += answer + "<Enter>";
       lines.push_back(answer);
     }
@@ -63,12 +62,14 @@ TEST_F(FormsEndToEnd, WritesEachFormByteForByte) {
     const Form& form;
     std::string sysop;
     bool boardAsked;
+    // clang-format off
   } cases[] = {
       {kArtist, "y", true},    {kArtist, "Yes", false}, {kArtist, "N", false},
       {kWriter, "Y", true},    {kWriter, "Yes", false}, {kWriter, "N", false},
       {kCourier, "y", true},   {kCourier, "Yes", false}, {kCourier, "N", false},
       {kDistSite, "", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form.name) + ", sysop " + c.sysop);
     std::vector<std::string> lines;

@@ -39,10 +39,9 @@ std::vector<std::string> Article(const std::string& name, const std::string& ste
 // 40, 15, 10 and 3 lines; entry 4 ("Distrobution Sites") is missing.
 std::string IntroductionArchive() {
   std::vector<std::string> lines{"Skarnweave issue #3, introduction (test fixture)"};
-  for (const auto& part : {Article("The Rebirth", "Rebirth line", 40),
-                           Article("Quotes & Greets", "Greets line", 15),
-                           Article("Member Listing", "Member line", 10),
-                           Article("How To Use Skarnweave", "Guide line", 3)}) {
+  for (const auto& part :
+       {Article("The Rebirth", "Rebirth line", 40), Article("Quotes & Greets", "Greets line", 15),
+        Article("Member Listing", "Member line", 10), Article("How To Use Skarnweave", "Guide line", 3)}) {
     lines.insert(lines.end(), part.begin(), part.end());
   }
   return Lines(lines);
@@ -64,9 +63,8 @@ class PagerEndToEnd : public testing::Test {
     fs::copy_file(kSkw3, magazine_.File("SKW3"));
     fs::copy_file(kSkwType, magazine_.File("SKW1.DAT"));
     fs::permissions(magazine_.File("SKW3"), fs::perms::owner_all, fs::perm_options::add);
-    WriteFile(magazine_.File("ANSI.1"),
-              Lines({"opening screen (test fixture)", "\xEFOPENER", "\x1B[2J\x1B[1;1HSKARNWEAVE #3",
-                     "\xEFOPENER"}));
+    WriteFile(magazine_.File("ANSI.1"), Lines({"opening screen (test fixture)", "\xEFOPENER",
+                                               "\x1B[2J\x1B[1;1HSKARNWEAVE #3", "\xEFOPENER"}));
     WriteFile(magazine_.File("ARTICLES.1"), IntroductionArchive());
   }
 
@@ -99,8 +97,7 @@ class PagerEndToEnd : public testing::Test {
 };
 
 // Screen rows 9-22 show the lines first..first+13 of an article.
-std::string WindowFaults(const ScreenFile& s, const std::string& stem, int first, int count,
-                         int colour = 7) {
+std::string WindowFaults(const ScreenFile& s, const std::string& stem, int first, int count, int colour = 7) {
   std::string faults;
   for (int k = 0; k < 14; ++k) {
     const int line = first + k;
@@ -109,8 +106,7 @@ std::string WindowFaults(const ScreenFile& s, const std::string& stem, int first
       faults += "row " + std::to_string(9 + k) + " shows \"" + s.Text(9 + k) + "\"\n";
     }
     if (s.Attr(9 + k, 1) != colour) {
-      faults += "row " + std::to_string(9 + k) + " has attribute " +
-                std::to_string(s.Attr(9 + k, 1)) + "\n";
+      faults += "row " + std::to_string(9 + k) + " has attribute " + std::to_string(s.Attr(9 + k, 1)) + "\n";
     }
   }
   return faults;
@@ -121,9 +117,8 @@ std::string WindowFaults(const ScreenFile& s, const std::string& stem, int first
 std::string MeterFaults(const ScreenFile& s, int filled) {
   std::string faults;
   for (int i = 0; i < 20; ++i) {
-    const bool ok = filled == 0
-                        ? s.Char(6, 52 + i) == 0xDB && s.Attr(6, 52 + i) == (i == 0 ? 0x08 : 0x07)
-                        : s.Char(6, 52 + i) == (i < filled ? 0xDB : ' ') && s.Attr(6, 52 + i) == 0x78;
+    const bool ok = filled == 0 ? s.Char(6, 52 + i) == 0xDB && s.Attr(6, 52 + i) == (i == 0 ? 0x08 : 0x07)
+                                : s.Char(6, 52 + i) == (i < filled ? 0xDB : ' ') && s.Attr(6, 52 + i) == 0x78;
     if (!ok) faults += "meter cell " + std::to_string(i + 1) + " wrong\n";
   }
   return faults;
@@ -201,6 +196,7 @@ TEST_F(PagerEndToEnd, TheColourWrapsAroundAndStaysForTheNextArticle) {
     int entry, colour;
     const char* stem;
     int count;
+    // clang-format off
   } cases[] = {
       // 7 down to 1, then Left: 15.
       {"<Left><Left><Left><Left><Left><Left><Left>", 1, 15, "Rebirth line", 40},
@@ -210,6 +206,7 @@ TEST_F(PagerEndToEnd, TheColourWrapsAroundAndStaysForTheNextArticle) {
       // Left in one article, then the next article opens in that colour.
       {"<Left><Esc><Down><Enter>", 1, 6, "Greets line", 15},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     const ScreenFile s = InArticle(c.entry, c.keys);

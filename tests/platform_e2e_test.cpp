@@ -68,8 +68,8 @@ TEST(ConsoleChoice, NamesTheConsoleOrSaysWhyNot) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const RunResult run = RunProgram(kProbe, {"keys"}, {{"SKW_CONSOLE", c.console}, {"TMPDIR", dir.path()}},
-                                     dir.path());
+    const RunResult run =
+        RunProgram(kProbe, {"keys"}, {{"SKW_CONSOLE", c.console}, {"TMPDIR", dir.path()}}, dir.path());
     EXPECT_EQ(run.exitStatus, 1) << c.console << ": " << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << c.console << ": " << run.output;
   }
@@ -102,8 +102,8 @@ TEST(ChildProgram, KeysRunningOutInTheChildEndBothWithStatusThree) {
 // before it touches the adapter.
 TEST(ChildProgram, EndsAtOnceWhenItsParentIsAlreadyGone) {
   TempDir dir;
-  const RunResult run =
-      RunProbe(dir, {"child"}, "", {{"SKW_ADAPTER_FD", "3"}, {"SKW_PARENT_PID", std::to_string(getpid() + 1)}});
+  const RunResult run = RunProbe(dir, {"child"}, "",
+                                 {{"SKW_ADAPTER_FD", "3"}, {"SKW_PARENT_PID", std::to_string(getpid() + 1)}});
   EXPECT_EQ(run.signal, SIGTERM) << run.exitStatus << "\n" << run.output;
 }
 

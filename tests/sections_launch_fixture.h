@@ -65,8 +65,7 @@ class MagazineTest : public testing::Test {
     fs::permissions(magazine_.File("SKW3"), fs::perms::owner_all, fs::perm_options::add);
     ShipViewer(kSkwType);
     shipped_["ANSI.1"] = ScreenArchive("ANSI.1", {"OPENER", "VANTIX", "AW-03", "AW-09", "AW-10"});
-    shipped_["ANSI.2"] =
-        ScreenArchive("ANSI.2", {"AW-01", "AW-02", "AW-07", "AW-08", "AW-11", "AW-12"});
+    shipped_["ANSI.2"] = ScreenArchive("ANSI.2", {"AW-01", "AW-02", "AW-07", "AW-08", "AW-11", "AW-12"});
     for (const auto& [name, bytes] : shipped_) WriteFile(magazine_.File(name), bytes);
   }
 

@@ -72,7 +72,8 @@ bool AllInAttribute(const ScreenFile& screen, const Cells& cells, std::uint8_t a
 std::vector<int> Highlighted(const ScreenFile& screen, int layout) {
   std::vector<int> entries;
   for (int entry = 1; entry <= LayoutFor(layout).entries; ++entry) {
-    if (AllInAttribute(screen, HighlightCells(layout, entry), kHighlight[layout - 1])) entries.push_back(entry);
+    if (AllInAttribute(screen, HighlightCells(layout, entry), kHighlight[layout - 1]))
+      entries.push_back(entry);
   }
   return entries;
 }
@@ -117,7 +118,8 @@ TEST(StartUp, ARelativeTmpdirHoldsTheWorkingDirectory) {
 TEST(StartUp, AnArchiveThatCannotBeCopiedEndsWithItsDosMessage) {
   TempDir magazine;
   for (const auto& entry : fs::directory_iterator(kMagazine)) {
-    if (entry.path().filename() != "ANSI.1") fs::copy(entry.path(), magazine.path() / entry.path().filename());
+    if (entry.path().filename() != "ANSI.1")
+      fs::copy(entry.path(), magazine.path() / entry.path().filename());
   }
   fs::create_directory(magazine.File("ANSI.1"));
   Magazine m;
@@ -140,7 +142,8 @@ TEST(MainMenu, EveryLayoutStartsWithItsFirstEntryHighlighted) {
     Magazine m;
     m.Run(ChooseLayout(layout));
     EXPECT_EQ(m.run.exitStatus, 3);
-    EXPECT_EQ(Highlighted(*m.screen, layout), std::vector<int>{1}) << "layout " << layout << "\n" << m.screen->Dump();
+    EXPECT_EQ(Highlighted(*m.screen, layout), std::vector<int>{1}) << "layout " << layout << "\n"
+                                                                   << m.screen->Dump();
   }
 }
 
@@ -155,6 +158,7 @@ TEST(MainMenu, PrintsItsLabelsWhereItsPictureShowsThem) {
     std::string keys;
     int chosen;
   };
+  // clang-format off
   const Case cases[] = {
       // Exit's highlight is one cell shorter than its label: the 19th cell
       // keeps the normal colours.
@@ -164,6 +168,7 @@ TEST(MainMenu, PrintsItsLabelsWhereItsPictureShowsThem) {
       {4, "<Left>", 7},
       {5, "<Left>", 8},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Magazine m;
     m.Run(ChooseLayout(c.layout) + c.keys);
@@ -192,6 +197,7 @@ TEST(MainMenu, NavigationKeysOfEachLayout) {
     std::string keys;
     int expected;
   };
+  // clang-format off
   const Case cases[] = {
       {1, "<Down><Down>", 3},      {1, "<Up>", 8},           {1, "PP", 3},
       {1, "<Right><Left>", 1},     {2, "<Up><Up>", 7},       {2, "P", 2},
@@ -200,11 +206,13 @@ TEST(MainMenu, NavigationKeysOfEachLayout) {
       {5, "<Right><Down><Down>", 6}, {5, "<Right><Right><Right><Right>", 5},
       {5, "<Left>", 8},            {5, "<Down><Up>", 1},     {5, "MMMP", 8},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Magazine m;
     m.Run(ChooseLayout(c.layout) + c.keys);
     EXPECT_EQ(Highlighted(*m.screen, c.layout), std::vector<int>{c.expected})
-        << "layout " << c.layout << " keys " << c.keys << "\n" << m.screen->Dump();
+        << "layout " << c.layout << " keys " << c.keys << "\n"
+        << m.screen->Dump();
   }
 }
 
@@ -246,7 +254,8 @@ TEST(MainMenu, LeavingShowsTheFarewellWithBothTimes) {
     m.Run(ChooseLayout(4) + "<Esc>" + accept, {{"SKW_CLOCK", "23:59:58"}});
     EXPECT_EQ(m.run.exitStatus, 0) << accept << m.run.output;
     const std::string row8 = m.screen->Text(8);
-    EXPECT_TRUE(std::regex_search(row8, std::regex("^You Entered The Magazine at 23:59:58 and exited at 00:00:[0-5][0-9]\\.")))
+    EXPECT_TRUE(std::regex_search(
+        row8, std::regex("^You Entered The Magazine at 23:59:58 and exited at 00:00:[0-5][0-9]\\.")))
         << row8;
     EXPECT_EQ(m.screen->Text(10, 1, 37), "The carrier drops, the lights go low,");
     EXPECT_EQ(m.screen->Text(21, 1, 28), "and leave the node light on.");
@@ -262,11 +271,13 @@ TEST(Sections, EachBoxShowsItsSubmenuWithTheFirstEntryHighlighted) {
     std::string firstLabel;  // 21 or 22 cells at column 30
     int highlightCells;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 11, "     The Rebirth     ", 21}, {2, 10, "   Advertisements    ", 21},
       {3, 9, "  Vorne Reformation   ", 21},   {4, 11, "  Ozel Ansi Reviews  ", 21},
       {5, 11, "    VUL  Interview    ", 21},  {7, 11, "   Apply as Artist   ", 21},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Magazine m;
     std::string keys = ChooseLayout(1);
@@ -274,7 +285,8 @@ TEST(Sections, EachBoxShowsItsSubmenuWithTheFirstEntryHighlighted) {
     m.Run(keys + "<Enter>");
     const std::string label = m.screen->Text(c.row, 30, static_cast<int>(c.firstLabel.size()));
     EXPECT_EQ(label, c.firstLabel) << "entry " << c.entry << "\n" << m.screen->Dump();
-    for (int col = 30; col < 30 + c.highlightCells; ++col) EXPECT_EQ(m.screen->Attr(c.row, col), 0x3B) << "entry " << c.entry << " col " << col;
+    for (int col = 30; col < 30 + c.highlightCells; ++col)
+      EXPECT_EQ(m.screen->Attr(c.row, col), 0x3B) << "entry " << c.entry << " col " << col;
     EXPECT_EQ(m.screen->Attr(c.row + 1, 30), 0x30) << "entry " << c.entry;
   }
 }

@@ -196,12 +196,11 @@ std::vector<std::string> SizeMismatches(const std::vector<Part>& parts,
       const int stated = std::stoi((*m)[1]);
       const ListedWork* work = Find(works, part.heading);
       if (work == nullptr) {
-        problems.push_back(part.article + ": " + part.heading +
-                           " is not a work of the artwork list");
+        problems.push_back(part.article + ": " + part.heading + " is not a work of the artwork list");
       } else if (work->rows != stated) {
         problems.push_back(part.article + ": " + part.heading + " is stated as 80 x " +
-                           std::to_string(stated) + ", its screen has " +
-                           std::to_string(work->rows) + " rows");
+                           std::to_string(stated) + ", its screen has " + std::to_string(work->rows) +
+                           " rows");
       }
     }
   }
@@ -211,18 +210,17 @@ std::vector<std::string> SizeMismatches(const std::vector<Part>& parts,
 // A number as the articles write it: "ten", "third", "2"; -1 for any other word.
 int NumberIn(const std::string& word) {
   static const std::vector<std::vector<std::string>> kWords = {
-      {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
-       "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
-       "nineteen", "twenty"},
-      {"zeroth", "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth",
-       "ninth", "tenth", "eleventh", "twelfth"}};
+      {"zero",     "one",     "two",     "three",     "four",     "five",     "six",
+       "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+       "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"},
+      {"zeroth", "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth",
+       "tenth", "eleventh", "twelfth"}};
   for (const auto& words : kWords) {
     const auto at = std::find(words.begin(), words.end(), Lower(word));
     if (at != words.end()) return static_cast<int>(at - words.begin());
   }
-  const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
-    return std::isdigit(c) != 0;
-  });
+  const bool digits = !word.empty() && std::all_of(word.begin(), word.end(),
+                                                   [](unsigned char c) { return std::isdigit(c) != 0; });
   return digits ? std::stoi(word) : -1;
 }
 
@@ -231,8 +229,7 @@ int NumberIn(const std::string& word) {
 // entry in our artwork list", "as entry 2") names the work of that entry.
 std::vector<std::string> PlacementMismatches(const std::vector<Part>& parts,
                                              const std::vector<ListedWork>& works) {
-  static const std::regex kPlaced(
-      R"((not |n't )?in (\.+ )?(our|the|this issue's|this mag's) artwork list)");
+  static const std::regex kPlaced(R"((not |n't )?in (\.+ )?(our|the|this issue's|this mag's) artwork list)");
   static const std::regex kEntry(R"((\w+) entry|entry (\d+))");
   std::vector<std::string> problems;
   for (const Part& part : parts) {
@@ -250,8 +247,7 @@ std::vector<std::string> PlacementMismatches(const std::vector<Part>& parts,
         return w.entry == entry && part.text.find(w.title) != std::string::npos;
       });
       if (!named)
-        problems.push_back(where + ": entry " + std::to_string(entry) +
-                           " is not the work it names");
+        problems.push_back(where + ": entry " + std::to_string(entry) + " is not the work it names");
     }
   }
   return problems;
@@ -325,8 +321,7 @@ TEST(ShippedCrossReferences, ReviewsStateTheSizesOfTheWorksAsShipped) {
 }
 
 TEST(ShippedCrossReferences, EveryWorkTheArticlesPlaceInTheListIsThere) {
-  EXPECT_EQ(PlacementMismatches(PartsOf(ShippedArticles()), ListedWorks()),
-            std::vector<std::string>{});
+  EXPECT_EQ(PlacementMismatches(PartsOf(ShippedArticles()), ListedWorks()), std::vector<std::string>{});
 }
 
 TEST(ShippedCrossReferences, CountsInWordsAreWhatTheMagazineHolds) {
@@ -336,8 +331,8 @@ TEST(ShippedCrossReferences, CountsInWordsAreWhatTheMagazineHolds) {
     for (const auto& p : CountMismatches(part.article, part.text, held)) problems.push_back(p);
   }
   using pictures::Picture;
-  for (const auto& [picture, name] : {std::pair{Picture::ArtworkScreen, "ArtworkScreen"},
-                                      std::pair{Picture::MenuScreen2, "MenuScreen2"}}) {
+  for (const auto& [picture, name] :
+       {std::pair{Picture::ArtworkScreen, "ArtworkScreen"}, std::pair{Picture::MenuScreen2, "MenuScreen2"}}) {
     for (const auto& p : CountMismatches(name, PictureText(picture), held)) problems.push_back(p);
   }
   EXPECT_EQ(problems, std::vector<std::string>{});
@@ -348,22 +343,20 @@ TEST(ShippedCrossReferences, CountsInWordsAreWhatTheMagazineHolds) {
 TEST(ShippedCrossReferences, TheChecksCatchWhatIsWrong) {
   const std::vector<Section> column = {
       {"Fixture Reviews",
-       {"\" Critic\",\" 01/01/95\"",
-        "  Ten works from ten groups, and twelve works from nine groups.",
+       {"\" Critic\",\" 01/01/95\"", "  Ten works from ten groups, and twelve works from nine groups.",
         " ══╡ NIGHT FERRY ╞═════════════",
         "  Type ....... scene, 80 x 30            Also in .... our artwork list",
-        "  Night Ferry is the second entry in our artwork list.",
-        " ══╡ COLD FORGE ╞══════════════",
+        "  Night Ferry is the second entry in our artwork list.", " ══╡ COLD FORGE ╞══════════════",
         "  Type ....... scene, 80 x 48            Also in .... our artwork list",
         " ══╡ HARBOUR LIGHTS ╞══════════",
         "  Type ....... scene, 80 x 25            Also in .... our artwork list",
         "  The VGA winner isn't in the artwork list: nothing to check here."}}};
   const std::vector<ListedWork> works = {{"night ferry", 7, 24}, {"cold forge", 9, 48}};
   const auto parts = PartsOf(column);
-  EXPECT_EQ(SizeMismatches(parts, works),
-            (std::vector<std::string>{
-                "Fixture Reviews: NIGHT FERRY is stated as 80 x 30, its screen has 24 rows",
-                "Fixture Reviews: HARBOUR LIGHTS is not a work of the artwork list"}));
+  EXPECT_EQ(
+      SizeMismatches(parts, works),
+      (std::vector<std::string>{"Fixture Reviews: NIGHT FERRY is stated as 80 x 30, its screen has 24 rows",
+                                "Fixture Reviews: HARBOUR LIGHTS is not a work of the artwork list"}));
   EXPECT_EQ(PlacementMismatches(parts, works),
             (std::vector<std::string>{
                 "Fixture Reviews / NIGHT FERRY: entry 2 is not the work it names",

@@ -13,11 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -60,7 +60,8 @@ class WindowConsoleTest : public testing::Test {
     // Under the sanitizers: the display's libraries (D-Bus, X, Mesa, some
     // unloaded before the exit) keep allocations to the end, which the leak
     // checker cannot tell from ours; the same code is leak-checked headless.
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      env["ASAN_OPTIONS"] = std::string(asan) + ":detect_leaks=0";
   }
 
   // Runs a program on the window console in the background.
@@ -91,7 +92,8 @@ class WindowConsoleTest : public testing::Test {
   template <typename Done>
   Image GrabWhen(Window w, Done done) {
     Image image;
-    for (int i = 0; i < 200 && !done(image = Grab(w)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && !done(image = Grab(w)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return image;
   }
 
@@ -103,7 +105,8 @@ class WindowConsoleTest : public testing::Test {
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
     png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr);
     Image image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
-    for (std::size_t i = 0; i < rgb.size(); i += 3) image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    for (std::size_t i = 0; i < rgb.size(); i += 3)
+      image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
     return image;
   }
 
@@ -111,14 +114,16 @@ class WindowConsoleTest : public testing::Test {
   // when it waits for its first key.
   Image HeadlessPicture(const std::vector<std::string>& args) {
     const std::string screen = dir_.File("headless.scn"), png = dir_.File("headless.png");
-    RunProgram(PROBE_PATH, args, {{"SKW_CONSOLE", "headless"}, {"SKW_KEYS", ""}, {"SKW_SCREEN", screen}}, dir_.path());
+    RunProgram(PROBE_PATH, args, {{"SKW_CONSOLE", "headless"}, {"SKW_KEYS", ""}, {"SKW_SCREEN", screen}},
+               dir_.path());
     RunProgram(SKWSHOT_PATH, {screen, png}, {}, dir_.path());
     return ReadPng(png);
   }
 
   // Each colour's share of the picture, each pixel counted as the nearest
   // of `palette` (the 4:3 filter blends the edges between dots).
-  static std::map<std::uint32_t, double> Shares(const Image& image, const std::vector<std::uint32_t>& palette) {
+  static std::map<std::uint32_t, double> Shares(const Image& image,
+                                                const std::vector<std::uint32_t>& palette) {
     std::map<std::uint32_t, double> shares;
     auto distance = [](std::uint32_t a, std::uint32_t b) {
       int d = 0;
@@ -200,6 +205,7 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
   const std::string screen = dir_.File("keys.scn");
   auto run = Start(PROBE_PATH, {"keys"}, {{"SKW_SCREEN", screen}});
   ASSERT_NE(AwaitWindow(), 0u);
+  // clang-format off
   const struct { const char* key; const char* code; } keys[] = {
       {"Up", "0 72"},     {"Down", "0 80"},  {"Left", "0 75"},    {"Right", "0 77"},  {"Home", "0 71"},
       {"End", "0 79"},    {"Prior", "0 73"}, {"Next", "0 81"},    {"Insert", "0 82"}, {"Delete", "0 83"},
@@ -207,6 +213,7 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
       {"BackSpace", "8"}, {"Tab", "9"},      {"a", "97"},         {"shift+z", "90"},  {"less", "60"},
       {"eacute", "130"},  {"udiaeresis", "129"}, {"Return", "13"},
   };
+  // clang-format on
   std::string all, want;
   for (const auto& k : keys) {
     all += std::string(k.key) + " ";
@@ -232,10 +239,14 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
 TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
   auto workDirs = [&] {
     int n = 0;
-    for (const auto& entry : fs::directory_iterator(dir_.path())) n += entry.path().filename().string().starts_with("skw3-");
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      n += entry.path().filename().string().starts_with("skw3-");
     return n;
   };
-  const struct { const char* how; int signal; } ends[] = {{"close", SIGHUP}, {"ctrl+c", SIGINT}};
+  const struct {
+    const char* how;
+    int signal;
+  } ends[] = {{"close", SIGHUP}, {"ctrl+c", SIGINT}};
   for (const auto& end : ends) {
     SCOPED_TRACE(end.how);
     auto run = Start(SKW3_PATH, {}, {});

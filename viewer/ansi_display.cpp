@@ -41,9 +41,7 @@ void LoadCrtcCursor(const AnsiState& a) {
   OutPort(static_cast<std::uint16_t>(a.crtcPort + 1), static_cast<std::uint8_t>(cell & 0xFF));
 }
 
-void Locate(AnsiState& a) {
-  a.videoOffset = (a.row - 1) * a.bytesPerRow + a.column * 2 + a.pageOffset - 2;
-}
+void Locate(AnsiState& a) { a.videoOffset = (a.row - 1) * a.bytesPerRow + a.column * 2 + a.pageOffset - 2; }
 
 // `cells` blanks in `attribute` from `cell` on.
 void Blank(std::uint8_t* cell, int cells, std::uint8_t attribute) {
@@ -78,7 +76,8 @@ void ScrollWindowUp(AnsiState& a, int lines) {
 // background (bright and blink stay), every other code is the table's.
 std::uint8_t Rendered(const AnsiState& a, int code) {
   const unsigned attribute = a.attribute;
-  if (code == 7) return static_cast<std::uint8_t>((attribute & 0x88) | (attribute & 0x07) << 4 | (attribute & 0x70) >> 4);
+  if (code == 7)
+    return static_cast<std::uint8_t>((attribute & 0x88) | (attribute & 0x07) << 4 | (attribute & 0x70) >> 4);
   const AnsiRendition& rendition = RenditionOf(a, code);
   return static_cast<std::uint8_t>((attribute & rendition.keep) | rendition.set);
 }
@@ -128,7 +127,9 @@ class VideoSink {
         break;
       case AnsiActionKind::Restore: MoveTo(a.savedRow, a.savedColumn); break;
       case AnsiActionKind::ClearWindow: ClearAnsiWindow(a); break;
-      case AnsiActionKind::ClearLine: Blank(a.video + a.videoOffset, a.right - a.column + 1, a.attribute); break;
+      case AnsiActionKind::ClearLine:
+        Blank(a.video + a.videoOffset, a.right - a.column + 1, a.attribute);
+        break;
       case AnsiActionKind::Rendition: a.attribute = Rendered(a, action.n); break;
       case AnsiActionKind::ReportCursor: ReportCursorPosition(a, a.column, a.row); break;
       case AnsiActionKind::Music: break;  // nothing plays it
@@ -216,7 +217,8 @@ void InitAnsiDisplay(AnsiState& ansi, TextScreen& textOutput) {
 void SetAnsiWindow(AnsiState& ansi) {
   // The BIOS data is trusted for the shape but kept inside video memory, so
   // that no position in the window can address beyond it.
-  ansi.pageOffset = static_cast<std::uint16_t>(std::min<std::size_t>(BiosWord(bda::kPageOffset) & ~1u, kVideoBytes - 160));
+  ansi.pageOffset =
+      static_cast<std::uint16_t>(std::min<std::size_t>(BiosWord(bda::kPageOffset) & ~1u, kVideoBytes - 160));
   ansi.left = 1;
   ansi.top = 1;
   ansi.right = std::clamp<std::int16_t>(BiosByte(bda::kColumns), 1, 80);

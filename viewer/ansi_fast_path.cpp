@@ -28,7 +28,8 @@ __m128i Mask(int bytes) { return Load(kPrefix + 32 - bytes); }
 // One bit for each of 16 bytes below 32: every text control is one, and so
 // are the few glyphs art hardly uses, which the interpreter then takes.
 unsigned LowBytes(__m128i bytes) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes)));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(31)), bytes)));
 }
 
 // One bit for each of 16 bytes that is no parameter byte (digit or ";").
@@ -99,7 +100,10 @@ const AnsiKnownSequence* Known(AnsiState& a, const char* p, int& length) {
   AnsiParser parser;
   parser.Feed(std::string_view(p, static_cast<std::size_t>(length)), learner);
   set[1] = set[0];
-  set[0] = {low, high, static_cast<std::uint8_t>(learner.keep), static_cast<std::uint8_t>(learner.set),
+  set[0] = {low,
+            high,
+            static_cast<std::uint8_t>(learner.keep),
+            static_cast<std::uint8_t>(learner.set),
             static_cast<std::int16_t>(learner.forward),
             !learner.simple || parser.state != AnsiParseState::Ground};
   return set[0].interpreted ? nullptr : &set[0];

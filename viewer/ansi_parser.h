@@ -29,15 +29,15 @@ enum class AnsiActionKind : std::uint8_t {
   Position,        // to row n, column m of the window (both 1 or more), kept inside it
   Up,              // n rows (1 or more), kept inside the window: moves never scroll
   Down,
-  Forward,         // n columns
+  Forward,  // n columns
   Back,
-  Save,            // the cursor kept for Restore
+  Save,  // the cursor kept for Restore
   Restore,
-  ClearWindow,     // blanks in the current attribute, cursor to the top-left corner
-  ClearLine,       // blanks from the cursor to the right edge; the cursor stays
-  Rendition,       // one select-graphic-rendition code n
-  ReportCursor,    // the cursor's row and column printed as ESC [ rr ; cc R
-  Music,           // text: a music string, ended; nothing plays it
+  ClearWindow,   // blanks in the current attribute, cursor to the top-left corner
+  ClearLine,     // blanks from the cursor to the right edge; the cursor stays
+  Rendition,     // one select-graphic-rendition code n
+  ReportCursor,  // the cursor's row and column printed as ESC [ rr ; cc R
+  Music,         // text: a music string, ended; nothing plays it
 };
 
 struct AnsiAction {
@@ -51,7 +51,9 @@ struct AnsiAction {
 // Where the actions go, one at a time and in the order of the input. The
 // parser is built for each sink, so that the sink's work is inlined into it.
 template <class Sink>
-concept AnsiSink = requires(Sink& sink, const AnsiAction& action) { sink.Apply(action); };
+concept AnsiSink = requires(Sink& sink, const AnsiAction& action) {
+  sink.Apply(action);
+};
 
 enum class AnsiParseState : std::uint8_t {
   Ground,      // text
@@ -93,6 +95,7 @@ struct FinalRule {
   Takes takes;
 };
 
+// clang-format off
 constexpr FinalRule kFinalRules[] = {
     {'H', Kind::Position, Takes::RowColumn},   {'f', Kind::Position, Takes::RowColumn},
     {'A', Kind::Up, Takes::Count},             {'B', Kind::Down, Takes::Count},
@@ -101,6 +104,7 @@ constexpr FinalRule kFinalRules[] = {
     {'J', Kind::ClearWindow, Takes::Nothing},  {'K', Kind::ClearLine, Takes::Nothing},
     {'m', Kind::Rendition, Takes::EachNumber}, {'n', Kind::ReportCursor, Takes::Nothing},
 };
+// clang-format on
 
 constexpr std::array<FinalRule, 256> kFinals = [] {
   std::array<FinalRule, 256> finals{};
@@ -119,7 +123,7 @@ struct AnsiParser {
   AnsiParseState state = AnsiParseState::Ground;
   // Every parameter reads 1 until a number is stored in it.
   std::int16_t params[kMaxParams] = {};
-  std::int16_t paramCount = 0;  // 0 to kMaxParams
+  std::int16_t paramCount = 0;   // 0 to kMaxParams
   std::int16_t accumulator = 0;  // the number being read, below 10 x kNumberLimit
   bool digitSeen = false;        // a digit came since the last store
   char musicText[kMusicTextBytes] = {};
@@ -183,7 +187,8 @@ inline const char* AnsiParser::Step(const char* p, const char* end, Sink& sink) 
 // Text: a run of glyphs is one action; a control acts.
 template <AnsiSink Sink>
 inline const char* AnsiParser::Ground(const char* p, const char* end, Sink& sink) {
-  const char* const run = std::find_if(p, end, [](char c) { return ansi::kTextControls[static_cast<unsigned char>(c)]; });
+  const char* const run =
+      std::find_if(p, end, [](char c) { return ansi::kTextControls[static_cast<unsigned char>(c)]; });
   if (run != p) {
     sink.Apply({Kind::Print, 0, 0, std::string_view(p, static_cast<std::size_t>(run - p))});
     return run;

@@ -73,10 +73,10 @@ class Oracle {
         vterm_screen_convert_color_to_rgb(screen_, &bg);
         const Rgb wantFg = frame.Foreground(want), wantBg = frame.Background(want);
         const bool same = Glyph(row, col) == glyph &&
-                          (glyph == U' ' || (fg.rgb.red == wantFg.r && fg.rgb.green == wantFg.g &&
-                                             fg.rgb.blue == wantFg.b)) &&
-                          (glyph == U'█' || (bg.rgb.red == wantBg.r && bg.rgb.green == wantBg.g &&
-                                             bg.rgb.blue == wantBg.b));
+                          (glyph == U' ' ||
+                           (fg.rgb.red == wantFg.r && fg.rgb.green == wantFg.g && fg.rgb.blue == wantFg.b)) &&
+                          (glyph == U'█' ||
+                           (bg.rgb.red == wantBg.r && bg.rgb.green == wantBg.g && bg.rgb.blue == wantBg.b));
         if (!same)
           return "cell " + std::to_string(row + 1) + "," + std::to_string(col + 1) + " glyph " +
                  std::to_string(Glyph(row, col)) + " want " + std::to_string(glyph);
@@ -108,7 +108,8 @@ ScreenFrame BlankFrame(int rows) {
 void Scribble(ScreenFrame& frame, std::mt19937& rng, int edits) {
   std::uniform_int_distribution<int> cell(0, frame.rows * 80 - 1), code(1, 254), colours(0, 127);
   for (int i = 0; i < edits; ++i) {
-    frame.cells[cell(rng)] = FrameCell{static_cast<std::uint8_t>(code(rng)), static_cast<std::uint8_t>(colours(rng))};
+    frame.cells[cell(rng)] =
+        FrameCell{static_cast<std::uint8_t>(code(rng)), static_cast<std::uint8_t>(colours(rng))};
   }
 }
 
@@ -124,8 +125,9 @@ void MoveRows(ScreenFrame& frame, std::mt19937& rng) {
   for (int r = top; r <= bottom; ++r) {
     const int from = r + by;
     for (int c = 0; c < 80; ++c) {
-      frame.cells[r * 80 + c] =
-          from >= top && from <= bottom ? old[from * 80 + c] : FrameCell{static_cast<std::uint8_t>('a' + r % 26), 0x1E};
+      frame.cells[r * 80 + c] = from >= top && from <= bottom
+                                    ? old[from * 80 + c]
+                                    : FrameCell{static_cast<std::uint8_t>('a' + r % 26), 0x1E};
     }
   }
 }

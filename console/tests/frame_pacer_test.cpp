@@ -38,6 +38,7 @@ TEST(FramePacerTest, TwoFramesAtOnceAfterQuietThenOneAFrame) {
   const struct {
     const char* name;
     std::vector<double> asks, sent;
+    // clang-format off
   } cases[] = {
       {"the start's cleared screen and the first drawing go out at once", {0, 3}, {0, 3}},
       {"a third right after waits for a frame's worth", {0, 3, 4}, {0, 3, kFrame}},
@@ -48,6 +49,7 @@ TEST(FramePacerTest, TwoFramesAtOnceAfterQuietThenOneAFrame) {
        {0, kFrame, 2 * kFrame, 3 * kFrame}},
       {"two quick keys after a quiet spell both go out at once", {0, 1000, 1002}, {0, 1000, 1002}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const std::vector<double> sent = SendTimes(c.asks);
     ASSERT_EQ(sent.size(), c.sent.size()) << c.name;
@@ -60,7 +62,7 @@ TEST(FramePacerTest, NoSecondHoldsMoreThanSixtyFramesAndOne) {
   // Asked for as fast as can be, and in bursts with pauses between.
   for (const double step : {0.0, 0.5, 5.0, 16.0, 17.0, 40.0}) {
     std::vector<double> asks;
-    for (double t = 0; t < 5000; t += step > 0 ? step : 0.01) {
+    for (double t = 0; t<5000; t += step> 0 ? step : 0.01) {
       asks.push_back(t);
       if (asks.size() > 2000) break;
     }

@@ -18,11 +18,13 @@ TEST(ScreenFrame, CellsFromVideoMemory) {
     std::uint8_t code, attribute;
     bool blinkOn;
     FrameCell cell;
+    // clang-format off
   } cases[] = {
       {'A', 0x1E, true, {'A', 0x1E}},  {'A', 0x1E, false, {'A', 0x1E}}, {'A', 0x9E, true, {'A', 0x1E}},
       {'A', 0x9E, false, {' ', 0x1E}}, {'A', 0xF0, true, {'A', 0x70}},  {0, 0x07, true, {' ', 0x07}},
       {255, 0x4F, true, {' ', 0x4F}},  {0xDB, 0x0C, true, {0xDB, 0x0C}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     a.video[0] = c.code;
     a.video[1] = c.attribute;

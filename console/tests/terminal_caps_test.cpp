@@ -17,12 +17,15 @@ TEST(TerminalCaps, NearestOfTheCubeAndRampTakesEachLevel) {
   const struct {
     Rgb colour;
     int index;
+    // clang-format off
   } cases[] = {
       {{0, 0, 0}, 16},        {{95, 135, 175}, 67},   {{215, 255, 0}, 190}, {{255, 255, 255}, 231},
       {{170, 85, 0}, 130},    {{128, 128, 128}, 244}, {{8, 8, 8}, 232},     {{240, 240, 240}, 255},
       {{100, 100, 100}, 241},
   };
-  for (const auto& c : cases) EXPECT_EQ(Nearest256(c.colour), c.index) << int(c.colour.r) << "," << int(c.colour.g);
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(Nearest256(c.colour), c.index) << int(c.colour.r) << "," << int(c.colour.g);
   // xterm's levels, each of them.
   EXPECT_EQ(PaletteColour(67), (Rgb{95, 135, 175}));
   EXPECT_EQ(PaletteColour(190), (Rgb{215, 255, 0}));
@@ -64,6 +67,7 @@ TEST(TerminalCaps, DepthAndSequencesFromTerminfo) {
     ColourDepth depth;
     std::string whiteOnBlue, onLightBlue, brown;  // foreground + background
   };
+  // clang-format off
   const Case cases[] = {
       {"xterm-256color", "truecolor", ColourDepth::TrueColour, "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170m",
        "\x1b[38;2;255;255;255m\x1b[48;2;85;85;255m", "\x1b[38;2;170;85;0m\x1b[48;2;0;0;0m"},
@@ -76,6 +80,7 @@ TEST(TerminalCaps, DepthAndSequencesFromTerminfo) {
       {"ansi", "", ColourDepth::Basic8, "\x1b[0;10m\x1b[37m\x1b[44m", "\x1b[0;10m\x1b[37m\x1b[44m",
        "\x1b[0;10m\x1b[33m\x1b[40m"},
   };
+  // clang-format on
   const char* savedTerm = std::getenv("TERM");
   const std::string term = savedTerm ? savedTerm : "";
   for (const Case& c : cases) {

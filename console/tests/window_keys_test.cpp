@@ -7,6 +7,7 @@ namespace skw {
 namespace {
 
 TEST(WindowKeys, PressesThatTypeNoText) {
+  // clang-format off
   const struct { SDL_Keycode key; Uint16 modifiers; KeyCode code; } cases[] = {
       {SDLK_UP, 0, ExtendedKey(scan::kUp)},       {SDLK_PAGEDOWN, 0, ExtendedKey(scan::kPgDn)},
       {SDLK_INSERT, 0, ExtendedKey(scan::kIns)},  {SDLK_F1, 0, ExtendedKey(scan::kF1)},
@@ -17,15 +18,18 @@ TEST(WindowKeys, PressesThatTypeNoText) {
       {SDLK_z, KMOD_RCTRL, "\x1a"},               {SDLK_a, 0, ""},  // its text event brings it
       {SDLK_LSHIFT, 0, ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(KeyFromPress(c.key, c.modifiers), c.code) << SDL_Keycode(c.key);
 }
 
 TEST(WindowKeys, TextAsCodePage437) {
+  // clang-format off
   const struct { const char* text; std::vector<KeyCode> codes; } cases[] = {
       {"a", {"a"}}, {"<", {"<"}}, {"\xC3\xA9", {"\x82"}},  // é
       {"\xE2\x96\x91", {"\xB0"}},                           // ░
       {"ab", {"a", "b"}}, {"\xE2\x82\xAC", {}},             // € has no code
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(KeysFromText(c.text), c.codes) << c.text;
 }
 

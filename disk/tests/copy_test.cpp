@@ -136,8 +136,7 @@ class CopyFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::int16_t Copy(const std::string& source = "SOURCE.BIN",
-                    const std::string& target = "TARGET.BIN") {
+  std::int16_t Copy(const std::string& source = "SOURCE.BIN", const std::string& target = "TARGET.BIN") {
     ScopedDiskOs scope(os_);
     std::int16_t result = -99;
     CopyFile(source, target, result);

@@ -85,8 +85,7 @@ TEST(FormatVolumeSerial, EightDigitsWithLeadingZerosInTwoGroups) {
       {0x1A2B003C, "1A2B-003C"}, {0, "0000-0000"},          {0xABC, "0000-0ABC"},
       {0x00010000, "0001-0000"}, {0xFFFFFFFF, "FFFF-FFFF"}, {0xDEADBEEF, "DEAD-BEEF"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FormatVolumeSerial(c.serial), c.text) << std::hex << c.serial;
+  for (const auto& c : cases) EXPECT_EQ(FormatVolumeSerial(c.serial), c.text) << std::hex << c.serial;
 }
 
 TEST(SerialFromUuid, FirstEightHexDigitsHyphensSkipped) {
@@ -399,8 +398,7 @@ TEST_F(HostDriveTest, RootFiguresAreDosShaped) {
 }
 
 TEST_F(HostDriveTest, MissingSkwDriveCDirectoryReadsAsAFailedDrive) {
-  const std::string missing =
-      (std::filesystem::path(::testing::TempDir()) / "skw-no-such-drive-c").string();
+  const std::string missing = (std::filesystem::path(::testing::TempDir()) / "skw-no-such-drive-c").string();
   std::filesystem::remove_all(missing);
   setenv("SKW_DRIVE_C", missing.c_str(), 1);
   EXPECT_EQ(GetFreeBytes("C:"), -1);

@@ -47,24 +47,26 @@ TEST(PicFile, ParsesGlyphsAndColours) {
 }
 
 TEST(PicFile, StoredFormIsHeaderThenCharacterAndAttribute) {
+  // clang-format off
   const std::vector<std::uint8_t> expected = {
       3, 0, 2, 0, 12, 0,                       // width, height, length
       0xDB, 0x0F, 0xB2, 0x01, 0x20, 0x1E,      // row 1
       0x61, 0x07, 0x23, 0x90, 0xDC, 0x4C,      // row 2: 0x90 is blink on blue
   };
+  // clang-format on
   EXPECT_EQ(skw::picfile::StoredForm(Tiny()), expected);
 }
 
 TEST(PicFile, AnsiChangesColoursOnlyWhereTheyChange) {
   const std::string expected =
       "\x1b[0m"
-      "\x1b[1m\xDB"            // white: bold grey
-      "\x1b[0;34m\xB2"         // blue: bold off needs a reset
-      "\x1b[1;33;44m "         // yellow on blue
+      "\x1b[1m\xDB"     // white: bold grey
+      "\x1b[0;34m\xB2"  // blue: bold off needs a reset
+      "\x1b[1;33;44m "  // yellow on blue
       "\r\n"
-      "\x1b[0ma"               // grey on black is the reset state
-      "\x1b[5;30;44m#"         // black on blinking blue
-      "\x1b[0;1;31;41m\xDC"    // light red on red: blink off needs a reset
+      "\x1b[0ma"             // grey on black is the reset state
+      "\x1b[5;30;44m#"       // black on blinking blue
+      "\x1b[0;1;31;41m\xDC"  // light red on red: blink off needs a reset
       "\x1b[0m";
   EXPECT_EQ(skw::picfile::ToAnsi(Tiny()), expected);
 }

@@ -159,10 +159,12 @@ TEST(Pictures, CarryTheirTextsAtTheirPlaces) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const Cell cell = At(f.picture, f.row, f.column + static_cast<int>(i));
       if (f.fg != kAny) {
-        EXPECT_EQ(cell.attr & 0x0F, f.fg) << NameOf(f.picture) << " row " << f.row << " column " << f.column + i;
+        EXPECT_EQ(cell.attr & 0x0F, f.fg)
+            << NameOf(f.picture) << " row " << f.row << " column " << f.column + i;
       }
       if (f.bg != kAny) {
-        EXPECT_EQ(cell.attr >> 4, f.bg) << NameOf(f.picture) << " row " << f.row << " column " << f.column + i;
+        EXPECT_EQ(cell.attr >> 4, f.bg)
+            << NameOf(f.picture) << " row " << f.row << " column " << f.column + i;
       }
     }
   }
@@ -176,11 +178,13 @@ struct Question {
   const char* label;
 };
 
+// clang-format off
 const std::vector<Question> kPersonal = {
     {11, 16, 42, "Handle:"},          {12, 16, 42, "Real Name:"},  {13, 16, 42, "Age:"},
     {14, 16, 42, "Phone #:"},         {15, 16, 42, "BBS Years:"},  {16, 16, 42, "Modem Speed:"},
     {17, 16, 42, "Modem Type:"},
 };
+// clang-format on
 const std::vector<Question> kBoard = {
     {11, 58, 80, "Sysop? (Y/N):"}, {12, 58, 80, "Board Name:"}, {13, 58, 80, "Board #:"},
     {14, 58, 80, "Software:"},     {15, 58, 80, "Disk Space:"}, {16, 58, 80, "Affil. #1:"},
@@ -204,6 +208,7 @@ struct Form {
 };
 
 const std::vector<Form>& Forms() {
+  // clang-format off
   static const std::vector<Form> forms = {
       {Picture::ArtistFormScreen, "Artist Application",
        Join({kPersonal, kBoard, kGroups, {{22, 51, 80, "One ANSI or VGA a month? (Y/N):"}}})},
@@ -226,6 +231,7 @@ const std::vector<Form>& Forms() {
               {22, 67, 80, "User Ref. #1:"}, {23, 67, 80, "User Ref. #2:"},
               {24, 67, 80, "User Ref. #3:"}}})},
   };
+  // clang-format on
   return forms;
 }
 
@@ -312,7 +318,8 @@ TEST(Pictures, ShowTheirKeyHelp) {
   for (const Somewhere& s : texts) {
     const std::string text = Cp437(s.text);
     bool found = false;
-    for (int r = 1; r <= 25 && !found; ++r) found = TextAt(s.picture, r, 1, 80).find(text) != std::string::npos;
+    for (int r = 1; r <= 25 && !found; ++r)
+      found = TextAt(s.picture, r, 1, 80).find(text) != std::string::npos;
     EXPECT_TRUE(found) << NameOf(s.picture) << " shows " << s.text;
   }
   // The reader's arrows appear twice: once for the menus, once for the reader.

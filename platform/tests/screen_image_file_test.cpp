@@ -40,10 +40,15 @@ std::string RowText(int row, int length) {
   return text;
 }
 
-std::string Image(std::uint16_t segment, std::uint16_t offset, std::uint16_t length, const std::string& data) {
-  std::string bytes = {'\xFD', static_cast<char>(segment), static_cast<char>(segment >> 8),
-                       static_cast<char>(offset),  static_cast<char>(offset >> 8),
-                       static_cast<char>(length),  static_cast<char>(length >> 8)};
+std::string Image(std::uint16_t segment, std::uint16_t offset, std::uint16_t length,
+                  const std::string& data) {
+  std::string bytes = {'\xFD',
+                       static_cast<char>(segment),
+                       static_cast<char>(segment >> 8),
+                       static_cast<char>(offset),
+                       static_cast<char>(offset >> 8),
+                       static_cast<char>(length),
+                       static_cast<char>(length >> 8)};
   return bytes + data;
 }
 
@@ -123,8 +128,8 @@ TEST_F(ScreenImageFileTest, AnImageThatCannotBeWrittenEndsWithTheDosMessage) {
     bool (*arrange)(const fs::path& dir);
     const char* message;
   } cases[] = {
-      {"a directory of that name",
-       [](const fs::path& d) { return fs::create_directory(d / "TEMP.SCN"); }, "Path/File access error"},
+      {"a directory of that name", [](const fs::path& d) { return fs::create_directory(d / "TEMP.SCN"); },
+       "Path/File access error"},
       {"a full disk", [](const fs::path& d) { return MountPrivateDisk(d, 0, "size=4k"); }, "Disk full"},
       {"a read-only disk", [](const fs::path& d) { return MountPrivateDisk(d, MS_RDONLY, "size=64k"); },
        "Path/File access error"},
@@ -135,8 +140,7 @@ TEST_F(ScreenImageFileTest, AnImageThatCannotBeWrittenEndsWithTheDosMessage) {
          return setrlimit(RLIMIT_FSIZE, &limit) == 0;
        },
        "Disk full"},
-      {"a folder that is gone",
-       [](const fs::path& d) { return fs::remove(d); }, "Path not found"},
+      {"a folder that is gone", [](const fs::path& d) { return fs::remove(d); }, "Path not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,8 +13,8 @@
 
 #include "platform/data_file.h"
 #include "platform/dos.h"
-#include "platform/text_input.h"
 #include "platform/dos_path.h"
+#include "platform/text_input.h"
 
 namespace skw {
 namespace {
@@ -105,6 +105,7 @@ TEST_F(TextInputTest, FindsTheLinesThatReadingLineByLineFinds) {
     const char* name;
     std::string bytes;
     std::size_t found;
+    // clang-format off
   } cases[] = {
       {"CR LF line ends", "a\r\n" + m + "\r\nnext\r\n", 1},
       {"lone LF", "a\n" + m + "\nnext\n", 1},
@@ -124,6 +125,7 @@ TEST_F(TextInputTest, FindsTheLinesThatReadingLineByLineFinds) {
       {"Ctrl-Z in the line after it", m + "\r\nne\x1Axt\r\n" + m + "\r\n", 1},
       {"empty file", "", 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ExpectSameScan(c.bytes), c.found);
@@ -138,7 +140,8 @@ TEST_F(TextInputTest, FindsTheLineAcrossEveryRefill) {
     for (std::size_t start = 65536 - 20; start <= 65536 + 4; ++start) {
       SCOPED_TRACE("marker at " + std::to_string(start) + ", line end " + Visible(ending));
       std::string bytes;
-      while (bytes.size() + 2 < start) bytes += std::string(std::min<std::size_t>(70, start - bytes.size() - 2), 'a') + "\r\n";
+      while (bytes.size() + 2 < start)
+        bytes += std::string(std::min<std::size_t>(70, start - bytes.size() - 2), 'a') + "\r\n";
       bytes.resize(start - 2, 'a');
       bytes += "\r\n" + m + ending + "next" + ending + m;
       EXPECT_EQ(ExpectSameScan(bytes), 2u);
@@ -159,7 +162,8 @@ TEST_F(TextInputTest, LongAndOddMarkersGoThePlainWay) {
 
 TEST_F(TextInputTest, ALineKeepsWhatAStringHoldsAndTheRestIsDropped) {
   std::ofstream(dir_ / "ARCHIVE.DAT", std::ios::binary)
-      << std::string(TextInput::kLongestLine, 'a') << "bcd\r\n" << "next\r\n";
+      << std::string(TextInput::kLongestLine, 'a') << "bcd\r\n"
+      << "next\r\n";
   TextInput file("ARCHIVE.DAT");
   std::string line;
   file.ReadLine(line);

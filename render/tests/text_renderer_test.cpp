@@ -15,8 +15,8 @@
 namespace skw::render {
 namespace {
 
-constexpr Pixel kBlack = 0x000000, kBlue = 0x0000AA, kGrey = 0xAAAAAA, kWhite = 0xFFFFFF,
-                kYellow = 0xFFFF55, kBrown = 0xAA5500;
+constexpr Pixel kBlack = 0x000000, kBlue = 0x0000AA, kGrey = 0xAAAAAA, kWhite = 0xFFFFFF, kYellow = 0xFFFF55,
+                kBrown = 0xAA5500;
 
 class TextRendererTest : public testing::Test {
  protected:
@@ -33,7 +33,9 @@ class TextRendererTest : public testing::Test {
     Render(s, phase, pixels.data());
     return pixels;
   }
-  static Pixel At(const std::vector<Pixel>& p, int x, int y) { return p[static_cast<std::size_t>(y) * kWidth + x]; }
+  static Pixel At(const std::vector<Pixel>& p, int x, int y) {
+    return p[static_cast<std::size_t>(y) * kWidth + x];
+  }
 };
 
 // Every dot of a cell is the font's bit in the foreground or background
@@ -42,10 +44,12 @@ TEST_F(TextRendererTest, CellsAreTheFontsBits) {
   struct Case {
     std::uint8_t code;
     bool ninthRepeats;
+    // clang-format off
   } const cases[] = {
       {'A', false},  {0x01, false}, {0xB0, false}, {0xB3, false}, {0xBF, false}, {0xC0, true},
       {0xC4, true},  {0xCD, true},  {0xDB, true},  {0xDF, true},  {0xE0, false}, {0xFE, false},
   };
+  // clang-format on
   for (std::size_t i = 0; i < std::size(cases); ++i) Put(static_cast<int>(i), cases[i].code, 0x1E);
   const auto p = Draw();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -62,8 +66,10 @@ TEST_F(TextRendererTest, CellsAreTheFontsBits) {
 
 // The full block fills all 9 x 16 dots; codes 0, 32 and 255 draw nothing.
 TEST_F(TextRendererTest, FullBlockFillsTheCellAndBlankCodesAreBlank) {
-  const struct { std::uint8_t code; Pixel every; } cases[] = {
-      {0xDB, kWhite}, {0x00, kBlue}, {0x20, kBlue}, {0xFF, kBlue}};
+  const struct {
+    std::uint8_t code;
+    Pixel every;
+  } cases[] = {{0xDB, kWhite}, {0x00, kBlue}, {0x20, kBlue}, {0xFF, kBlue}};
   for (const auto& c : cases) {
     Put(0, c.code, 0x1F);
     const auto p = Draw();
@@ -81,8 +87,10 @@ TEST_F(TextRendererTest, ColoursComeFromTheDac) {
   EXPECT_EQ(At(Draw(), 0, 0), kBrown);
   EXPECT_EQ(At(Draw(), 9, 0), kWhite);
 
-  const struct { std::uint8_t r, g, b; Pixel pixel; } levels[] = {
-      {0, 0, 0, 0x000000}, {63, 63, 63, 0xFFFFFF}, {1, 21, 42, 0x0455AA}, {32, 10, 62, 0x8128FA}};
+  const struct {
+    std::uint8_t r, g, b;
+    Pixel pixel;
+  } levels[] = {{0, 0, 0, 0x000000}, {63, 63, 63, 0xFFFFFF}, {1, 21, 42, 0x0455AA}, {32, 10, 62, 0x8128FA}};
   for (const auto& l : levels) {
     a.dac[63 * 3] = l.r, a.dac[63 * 3 + 1] = l.g, a.dac[63 * 3 + 2] = l.b;
     EXPECT_EQ(At(Draw(), 9, 0), l.pixel) << int(l.r) << " " << int(l.g) << " " << int(l.b);
@@ -103,7 +111,10 @@ TEST_F(TextRendererTest, BlinkBothPhases) {
   Put(0, 0xDB, 0x9E);  // blinking yellow on blue
   Put(1, 0xDB, 0x1E);  // steady
   EXPECT_TRUE(HasBlink(ScreenOf(TheAdapter())));
-  const struct { bool blinkOn; Pixel blinking, steady; } phases[] = {{true, kYellow, kYellow}, {false, kBlue, kYellow}};
+  const struct {
+    bool blinkOn;
+    Pixel blinking, steady;
+  } phases[] = {{true, kYellow, kYellow}, {false, kBlue, kYellow}};
   for (const auto& ph : phases) {
     const auto p = Draw({ph.blinkOn, true});
     EXPECT_EQ(At(p, 4, 8), ph.blinking) << ph.blinkOn;
@@ -117,8 +128,11 @@ TEST_F(TextRendererTest, BlinkBothPhases) {
 // 80 x 25 draws 16 lines of the 8 x 16 font a row, 80 x 50 eight lines of the
 // 8 x 8 font: 400 lines either way, the last row at the bottom.
 TEST_F(TextRendererTest, TwentyFiveAndFiftyRows) {
-  const struct { int rows; int lineHeight; const std::uint8_t* glyphA; } geometries[] = {
-      {25, 16, kFont8x16['A']}, {50, 8, kFont8x8['A']}};
+  const struct {
+    int rows;
+    int lineHeight;
+    const std::uint8_t* glyphA;
+  } geometries[] = {{25, 16, kFont8x16['A']}, {50, 8, kFont8x8['A']}};
   for (const auto& g : geometries) {
     bios::SetTextRows(g.rows);
     Put((g.rows - 1) * 80 + 79, 'A', 0x07);
@@ -163,7 +177,10 @@ TEST_F(TextRendererTest, CursorAsTheCrtcShapesIt) {
 
 TEST(Phase, CursorTurnsTwiceAsOftenAsBlink) {
   // 70 frames a second: the cursor turns every 8 frames, blink every 16.
-  const struct { double ms; bool blinkOn, cursorOn; } times[] = {
+  const struct {
+    double ms;
+    bool blinkOn, cursorOn;
+  } times[] = {
       {0, true, true}, {120, true, false}, {230, false, true}, {350, false, false}, {460, true, true}};
   for (const auto& t : times) {
     const Phase p = PhaseAt(t.ms);

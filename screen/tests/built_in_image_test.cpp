@@ -73,6 +73,7 @@ TEST(BuiltInImageTest, DrawsRowsAt160ByteStrideIntoTheModesSegment) {
     std::uint16_t offset;
     std::uint16_t segment;
   };
+  // clang-format off
   const Case cases[] = {
       {"79 x 8 leaves column 80", bios::kColourText, 25, 79, 8, 0, kColourSegment},
       {"BIOS mode 2", 2, 25, 79, 8, 0, kColourSegment},
@@ -81,6 +82,7 @@ TEST(BuiltInImageTest, DrawsRowsAt160ByteStrideIntoTheModesSegment) {
       {"offset to row 3, column 5", bios::kColourText, 25, 10, 4, (2 * 80 + 4) * 2,
        kColourSegment},
   };
+  // clang-format on
   for (const Case& c : cases) {
     bios::SetMode(c.mode);
     if (c.rows != 25) bios::SetTextRows(c.rows);

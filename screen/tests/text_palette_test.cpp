@@ -80,10 +80,12 @@ TEST_F(TextPaletteTest, InitTakesTheWholeDacFromEntryZeroBehindItsTag) {
 }
 
 TEST_F(TextPaletteTest, FadeOutPassesAtLevelsSetByTheSpeed) {
+  // clang-format off
   const std::pair<int, std::vector<int>> cases[] = {
       {1, Levels(1, 1)},  {10, Levels(1, 10)}, {7, Levels(1, 7)},
       {0, Levels(1, 1)},  {-5, Levels(1, 1)},  {99, Levels(1, 10)},
   };
+  // clang-format on
   const Dac ramp = Ramp();
   for (const auto& [speed, levels] : cases) {
     SetUp();

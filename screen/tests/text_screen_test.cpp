@@ -12,12 +12,8 @@
 namespace skw {
 namespace {
 
-std::uint8_t Char(int row, int column) {
-  return TheAdapter().video[((row - 1) * 80 + column - 1) * 2];
-}
-std::uint8_t Attr(int row, int column) {
-  return TheAdapter().video[((row - 1) * 80 + column - 1) * 2 + 1];
-}
+std::uint8_t Char(int row, int column) { return TheAdapter().video[((row - 1) * 80 + column - 1) * 2]; }
+std::uint8_t Attr(int row, int column) { return TheAdapter().video[((row - 1) * 80 + column - 1) * 2 + 1]; }
 std::string RowText(int row, int column = 1, int length = 80) {
   std::string text;
   for (int c = column; c < column + length; ++c) text += static_cast<char>(Char(row, c));
@@ -116,16 +112,20 @@ TEST_F(TextScreenTest, ScreenControlsMoveTheCursor) {
     char control;
     int expectRow, expectColumn;
   };
+  // clang-format off
   const Case cases[] = {
       {5, 1, 9, 5, 9},     {5, 9, 9, 5, 17},    {5, 80, 28, 6, 1},  {24, 80, 28, 24, 80},
       {5, 1, 29, 4, 80},   {1, 1, 29, 1, 1},    {1, 5, 30, 1, 5},   {24, 5, 31, 24, 5},
       {7, 7, 11, 1, 1},    {7, 7, 13, 8, 1},    {7, 7, 10, 8, 1},   {3, 3, 31, 4, 3},
   };
+  // clang-format on
   for (const auto& c : cases) {
     screen.SetCursor(c.row, c.column);
     screen.PrintText(std::string(1, c.control));
-    EXPECT_EQ(screen.Row(), c.expectRow) << "control " << int(c.control) << " at " << c.row << "," << c.column;
-    EXPECT_EQ(screen.Column(), c.expectColumn) << "control " << int(c.control) << " at " << c.row << "," << c.column;
+    EXPECT_EQ(screen.Row(), c.expectRow)
+        << "control " << int(c.control) << " at " << c.row << "," << c.column;
+    EXPECT_EQ(screen.Column(), c.expectColumn)
+        << "control " << int(c.control) << " at " << c.row << "," << c.column;
   }
 }
 
@@ -168,8 +168,7 @@ TEST_F(TextScreenTest, SetColourFormsTheAttribute) {
 
 TEST_F(TextScreenTest, AskLineReadsOneItemAndRefusesASecond) {
   screen.SetCursor(10, 5);
-  for (const char* key : {" ", "a", "b", ",", "c", "\r", "x", "y", "z", "\b", "q", "\r"})
-    PushKey(key);
+  for (const char* key : {" ", "a", "b", ",", "c", "\r", "x", "y", "z", "\b", "q", "\r"}) PushKey(key);
   EXPECT_EQ(screen.AskLine(), "xyq");
   EXPECT_EQ(RowText(10, 5, 5), " ab,c");
   EXPECT_EQ(RowText(11, 1, 15), "Redo from start");

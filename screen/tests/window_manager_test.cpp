@@ -63,9 +63,8 @@ std::string Diff(const Screen& expected, const Screen& actual) {
       const Cell& a = actual.at(row, column);
       if (e == a) continue;
       if (shown++ == 6) return out.str() + " ...";
-      out << " (" << row << "," << column << ") wants " << int(e.ch) << "/" << std::hex
-          << int(e.attr) << " has " << std::dec << int(a.ch) << "/" << std::hex << int(a.attr)
-          << std::dec;
+      out << " (" << row << "," << column << ") wants " << int(e.ch) << "/" << std::hex << int(e.attr)
+          << " has " << std::dec << int(a.ch) << "/" << std::hex << int(a.attr) << std::dec;
     }
   }
   return out.str();
@@ -147,8 +146,7 @@ TEST_F(WindowManagerTest, ExplodeDelayPacesEachStepOnlyWhenPositive) {
     SetUp();
     std::vector<std::int64_t> drawnAt;
     const std::int64_t start = Now();
-    DrawWindow(11, 25, 15, 55, 2, 7, 0, c.delay, 0, 7, "", 0, 1,
-               [&] { drawnAt.push_back(Now() - start); });
+    DrawWindow(11, 25, 15, 55, 2, 7, 0, c.delay, 0, 7, "", 0, 1, [&] { drawnAt.push_back(Now() - start); });
     ASSERT_EQ(drawnAt.size(), static_cast<std::size_t>(c.drawings)) << "delay " << c.delay;
     // Each box is drawn before its own wait.
     for (int i = 0; i < c.drawings; ++i) EXPECT_EQ(drawnAt[i], i * c.msPerStep) << "delay " << c.delay;
@@ -160,9 +158,9 @@ TEST_F(WindowManagerTest, ExplodeDelayPacesEachStepOnlyWhenPositive) {
 }
 
 TEST_F(WindowManagerTest, FrameStylesAndTheBlankBorderOfOtherValues) {
-  const std::pair<int, FrameCodes> cases[] = {
-      {0, kBlank},      {1, kStyle[1]}, {2, kStyle[2]}, {3, kStyle[3]}, {4, kStyle[4]},
-      {5, kStyle[5]}, {6, kBlank},    {-1, kBlank},   {9, kBlank}};
+  const std::pair<int, FrameCodes> cases[] = {{0, kBlank},    {1, kStyle[1]}, {2, kStyle[2]},
+                                              {3, kStyle[3]}, {4, kStyle[4]}, {5, kStyle[5]},
+                                              {6, kBlank},    {-1, kBlank},   {9, kBlank}};
   for (const auto& [style, frame] : cases) {
     SetUp();
     Show(Filled('x', 0x1E));
@@ -180,6 +178,7 @@ TEST_F(WindowManagerTest, TitleIsCutToTheTopEdgeAndKeepsItsOwnColour) {
     std::string topRow;  // columns 29..right + 1
     int titleCells;
   };
+  // clang-format off
   const Case cases[] = {
       {39, "ABCDEFGHIJKLMNOP", "\xC9[ABCDEFGH]\xBB", 8},   // n = 10: n + 2 - 4 characters
       {35, "Hi", "\xC9[Hi]\xCD\xCD\xBB", 2},               // fits
@@ -187,6 +186,7 @@ TEST_F(WindowManagerTest, TitleIsCutToTheTopEdgeAndKeepsItsOwnColour) {
       {30, "Hi", "\xC9\xCD\xBB", 0},                        // n = 1: no title at all
       {35, "", "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", 0},      // no title given
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     DrawWindow(5, 30, 6, c.right, 2, 11, 1, 0, 0, 14, c.title, 0, 1);
@@ -211,10 +211,12 @@ TEST_F(WindowManagerTest, ShadowsOfEveryKind) {
   };
   const std::vector<Box> left = {{10, 17, 13, 18}, {14, 17, 14, 29}};
   const std::vector<Box> right = {{10, 32, 13, 33}, {14, 21, 14, 33}};
+  // clang-format off
   const Case cases[] = {
       {0, {}, false, 0},         {-1, left, false, 0x00},  {-2, left, false, 0x08},
       {-3, right, false, 0x08},  {-9, right, false, 0x08}, {0x13, left, true, 0x13},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     Show(Filled('x', 0x1E));

@@ -48,8 +48,8 @@ struct FormCase {
   void (*run)(TextScreen&);
   const char* file;
   int fields;
-  bool hasSysop;       // field 8 is the sysop question, 9 to 15 the board
-  const char* sysop;   // typed at the sysop question
+  bool hasSysop;      // field 8 is the sysop question, 9 to 15 the board
+  const char* sysop;  // typed at the sysop question
   bool boardAsked;
 };
 
@@ -96,8 +96,8 @@ TEST_F(ApplicationFormTest, WritesOneQuotedLinePerFieldWithUnaskedBoardFieldsEmp
 
 TEST_F(ApplicationFormTest, RefusesAnAnswerWithACommaAndAsksAgain) {
   // Field 1 refused, then typed again; seven more answers, no board fields.
-  TypeWhenAsked(Chars("Gloomrider7, the elder\rGloomrider7\r") + Repeat(kEnter, 7) +
-                Repeat(kEnter, 3) + Chars("GR\r"));
+  TypeWhenAsked(Chars("Gloomrider7, the elder\rGloomrider7\r") + Repeat(kEnter, 7) + Repeat(kEnter, 3) +
+                Chars("GR\r"));
   ArtistApplication(screen);
   ASSERT_TRUE(AllKeysTyped());
   std::vector<std::string> expected(18);
@@ -109,8 +109,10 @@ TEST_F(ApplicationFormTest, RefusesAnAnswerWithACommaAndAsksAgain) {
 TEST(ApplicationFormTables, AskTheFieldsAtTheirPlacesInOrder) {
   using Places = std::vector<std::pair<int, int>>;
   const Places left = {{11, 16}, {12, 16}, {13, 16}, {14, 16}, {15, 16}, {16, 16}, {17, 16}};
+  // clang-format off
   const Places board = {{11, 58}, {12, 58}, {13, 58}, {14, 58},
                         {15, 58}, {16, 58}, {17, 58}, {18, 58}};
+  // clang-format on
   const Places affiliations = {{19, 22}, {20, 22}};
   auto join = [](std::initializer_list<Places> parts) {
     Places all;
@@ -233,8 +235,7 @@ TEST_F(ApplicationFormTest, ReplacesWhateverHoldsTheNameWithoutFollowingALink) {
          WriteBytes(out, "not yours");
          fs::create_symlink(out, name);
        }},
-      {"a link to nowhere",
-       [](const fs::path& name, const fs::path& out) { fs::create_symlink(out, name); }},
+      {"a link to nowhere", [](const fs::path& name, const fs::path& out) { fs::create_symlink(out, name); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -369,8 +370,7 @@ TEST_F(ApplicationFormTest, LeavesNoFileInADirectoryItCannotWriteTo) {
 // Mounts a small file system of its own over `dir`, in a mount namespace of
 // this process alone; false when the system does not allow it.
 bool MountPrivateDisk(const fs::path& dir, unsigned long flags, const char* options) {
-  return unshare(CLONE_NEWNS) == 0 &&
-         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
          mount("tmpfs", dir.c_str(), "tmpfs", flags, options) == 0;
 }
 

@@ -71,7 +71,7 @@ TEST_F(ArchiveReaderTest, OnlyTheExactMarkerLineOpensTheSection) {
 
 TEST_F(ArchiveReaderTest, LinesThatAreNotTheClosingMarkerAreText) {
   const std::vector<std::string> body = {
-      Marker("Ozel"),               // another section's marker
+      Marker("Ozel"),                // another section's marker
       Marker("Vorne Reformation "),  // this one's, with a trailing blank
       Marker("vorne reformation"),   // this one's, other letter case
       "plain text",
@@ -113,6 +113,7 @@ TEST_F(ArchiveReaderTest, HeaderItemsOnOneLineOrTwoGiveTheSameStrings) {
     const char* what;
     std::vector<std::string> header;
     std::string author, date;
+    // clang-format off
   } cases[] = {
       {"quoted, one line", {"\" VUL/Skarnweave\",\" 03/14/95\""}, "VUL/Skarnweave", "03/14/95"},
       {"quoted, two lines", {"\" VUL/Skarnweave\"", "\" 03/14/95\""}, "VUL/Skarnweave", "03/14/95"},
@@ -132,6 +133,7 @@ TEST_F(ArchiveReaderTest, HeaderItemsOnOneLineOrTwoGiveTheSameStrings) {
       {"unclosed quote runs to the line end", {"\" VUL, 1995", "\" next"}, "VUL, 1995", "next"},
       {"one character items", {"\"x\",\"y\""}, "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines{kComment, Marker("Zum")};
@@ -188,11 +190,13 @@ TEST_F(ArchiveReaderTest, AMissingSectionGivesMinusTwoAndTrimsTheCallersStrings)
   WriteArchive(1, Lines(Join({Section("The Rebirth", "VUL", "1995", {"text"})})));
   struct Case {
     std::string author, date, authorAfter, dateAfter;
+    // clang-format off
   } cases[] = {
       {"", "", "", ""},              // first fetch in a submenu: nothing to drop
       {"VUL", "03/14/95", "UL", "3/14/95"},  // the last fetch's items lose one more
       {"x", "", "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.author + "|" + c.date);
     author = c.author;
@@ -250,6 +254,7 @@ TEST_F(ArchiveReaderTest, FatalEndsShowTheirMessage) {
     bool archiveExists;
     std::string archive;
     const char* message;
+    // clang-format off
   } cases[] = {
       {"missing archive", false, "", "File not found"},
       {"section never closes", true, Lines({kComment, Marker("Pelio"), "\" A\",\" B\"", "text"}),
@@ -262,18 +267,21 @@ TEST_F(ArchiveReaderTest, FatalEndsShowTheirMessage) {
       {"archive ends after the author", true, Lines({kComment, Marker("Pelio"), "\" A\""}),
        "Input past end of file"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(dir() / "ARTICLES.1");
     if (c.archiveExists) WriteArchive(1, c.archive);
-    const Screen screen = ScreenAtEnd(dir(), [&] { Load("Pelio"); }, 1);
+    const Screen screen = ScreenAtEnd(
+        dir(), [&] { Load("Pelio"); }, 1);
     EXPECT_NE(screen.Dump().find(c.message), std::string::npos) << screen.Dump();
   }
 }
 
 TEST_F(ArchiveReaderTest, AnArchiveNumberOutsideOneToFourIsAnIllegalCall) {
   for (int archive : {0, 5}) {
-    const Screen screen = ScreenAtEnd(dir(), [&] { Load("Pelio", archive); }, 1);
+    const Screen screen = ScreenAtEnd(
+        dir(), [&] { Load("Pelio", archive); }, 1);
     EXPECT_NE(screen.Dump().find("Illegal function call"), std::string::npos) << screen.Dump();
   }
 }

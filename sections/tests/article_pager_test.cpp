@@ -36,14 +36,13 @@ std::string Walk(int count, const std::vector<Move>& moves) {
     const PagerStep step = PagerKey(view, colour, moves[i].code);
     const bool moved = view.top != before.top || view.bottom != before.bottom;
     if (view.top != moves[i].top || view.bottom != moves[i].bottom) {
-      faults += "key " + std::to_string(i + 1) + " (code " + std::to_string(moves[i].code) +
-                ") shows " + std::to_string(view.top) + "-" + std::to_string(view.bottom) +
-                ", expected " + std::to_string(moves[i].top) + "-" +
-                std::to_string(moves[i].bottom) + "\n";
+      faults += "key " + std::to_string(i + 1) + " (code " + std::to_string(moves[i].code) + ") shows " +
+                std::to_string(view.top) + "-" + std::to_string(view.bottom) + ", expected " +
+                std::to_string(moves[i].top) + "-" + std::to_string(moves[i].bottom) + "\n";
     }
     if ((step == PagerStep::Move) != moved) {
-      faults += "key " + std::to_string(i + 1) + " redraws " + (moved ? "not " : "") +
-                "although the view " + (moved ? "moved" : "stayed") + "\n";
+      faults += "key " + std::to_string(i + 1) + " redraws " + (moved ? "not " : "") + "although the view " +
+                (moved ? "moved" : "stayed") + "\n";
     }
     if (view.bottom - view.top != 13) faults += "the view is not 14 rows\n";
     if (colour != 7) faults += "a move changed the colour\n";
@@ -88,8 +87,7 @@ TEST(PagerKeyTest, FifteenLinesMoveByOneRowAtMost) {
 TEST(PagerKeyTest, APageNearTheEndStopsAtTheLastRowAndOneNearTheTopAtTheFirst) {
   EXPECT_EQ(Walk(20, {{kPgDn, 7, 20}, {kPgUp, 1, 14}}), "");
   EXPECT_EQ(Walk(27, {{kPgDn, 14, 27}, {kUp, 13, 26}, {kPgDn, 14, 27}, {kPgUp, 1, 14}}), "");
-  EXPECT_EQ(Walk(199, {{kEnd, 186, 199}, {kPgUp, 172, 185}, {kDown, 173, 186}, {kPgDn, 186, 199}}),
-            "");
+  EXPECT_EQ(Walk(199, {{kEnd, 186, 199}, {kPgUp, 172, 185}, {kDown, 173, 186}, {kPgDn, 186, 199}}), "");
 }
 
 TEST(PagerKeyTest, DownStepsToTheLastRowAndNoFurther) {
@@ -127,9 +125,14 @@ TEST(PagerKeyTest, OtherKeysDoNothingAndEscapeLeaves) {
 TEST(PagerKeyTest, LeftAndRightStepTheColourAndNeverGiveZero) {
   struct Case {
     int colour, afterLeft, afterRight;
-  } cases[] = {{1, 15, 2}, {15, 14, 1}, {7, 6, 8}, {2, 1, 3}, {14, 13, 15},
+  } cases[] = {{1, 15, 2},
+               {15, 14, 1},
+               {7, 6, 8},
+               {2, 1, 3},
+               {14, 13, 15},
                // Values the pager never sets still land in 1..15.
-               {0, 15, 1}, {16, 15, 1}};
+               {0, 15, 1},
+               {16, 15, 1}};
   for (const Case& c : cases) {
     PagerView view{40, 5, 18};
     int colour = c.colour;
@@ -154,6 +157,7 @@ TEST(PagerKeyTest, LeftAndRightStepTheColourAndNeverGiveZero) {
 TEST(MeterTest, FillFollowsTheLastRowShown) {
   struct Case {
     int count, top, bottom, cells;
+    // clang-format off
   } cases[] = {
       {40, 1, 14, 1},    // the top always shows one cell
       {40, 2, 15, 8},    // 15/40 = 0.375
@@ -171,6 +175,7 @@ TEST(MeterTest, FillFollowsTheLastRowShown) {
       {100, 6, 19, 4},   // 0.19
       {100, 7, 20, 5},   // 0.2
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(MeterFill(c.count, c.top, c.bottom), c.cells)
         << c.count << " lines, rows " << c.top << "-" << c.bottom;
@@ -247,16 +252,14 @@ std::string MeterFaults(const Screen& s, int filled) {
       attr = 0x78;
     }
     if (s.Char(6, column) != ch || s.Attr(6, column) != attr) {
-      faults += "meter cell " + std::to_string(i + 1) + " is " + std::to_string(s.Char(6, column)) +
-                "/" + std::to_string(s.Attr(6, column)) + "\n";
+      faults += "meter cell " + std::to_string(i + 1) + " is " + std::to_string(s.Char(6, column)) + "/" +
+                std::to_string(s.Attr(6, column)) + "\n";
     }
   }
   return faults;
 }
 
-const std::uint8_t* PagerPicture() {
-  return pictures::StoredPicture(pictures::Picture::PagerScreen) + 6;
-}
+const std::uint8_t* PagerPicture() { return pictures::StoredPicture(pictures::Picture::PagerScreen) + 6; }
 
 TEST_F(PagerScreenTest, DrawsTheMeterWithItsFillInRowSix) {
   for (const auto& [top, bottom, filled] : {std::tuple{1, 14, 1}, {14, 27, 14}, {27, 40, 20}}) {
@@ -379,9 +382,9 @@ TEST_F(PagerScreenTest, AnArticleThatFitsNeverMovesNorRedrawsTheMeter) {
   for (int count : {14, 10}) {
     SCOPED_TRACE(count);
     Load(count);
-    const Screen s = PagerAfter(count, {ExtendedKey(kDown), ExtendedKey(kPgDn), ExtendedKey(kEnd),
-                                        ExtendedKey(kUp), ExtendedKey(kPgUp), ExtendedKey(kHome),
-                                        "P", "Q", "O", ExtendedKey(kLeft)});
+    const Screen s =
+        PagerAfter(count, {ExtendedKey(kDown), ExtendedKey(kPgDn), ExtendedKey(kEnd), ExtendedKey(kUp),
+                           ExtendedKey(kPgUp), ExtendedKey(kHome), "P", "Q", "O", ExtendedKey(kLeft)});
     EXPECT_EQ(WindowFaults(s, state, 1, 6), "") << s.Dump();
     EXPECT_EQ(MeterFaults(s, 0), "");
   }
@@ -421,8 +424,7 @@ TEST_F(PagerScreenTest, LeftAndRightRecolourTheTextAndKeepTheMeter) {
 }
 
 TEST_F(PagerScreenTest, AMissingSectionShowsTheFrameAndANotice) {
-  const Screen s = PagerAfter(-2, {ExtendedKey(kDown), ExtendedKey(kEnd), ExtendedKey(kRight)},
-                              "Brevin");
+  const Screen s = PagerAfter(-2, {ExtendedKey(kDown), ExtendedKey(kEnd), ExtendedKey(kRight)}, "Brevin");
   EXPECT_EQ(s.Text(4, 25, 6), "Brevin");
   EXPECT_NE(s.Text(9).find("missing"), std::string::npos) << s.Dump();
   EXPECT_EQ(s.Attr(9, 5), 0x08);

@@ -31,8 +31,7 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 
 // A complete article section in the form the packer writes.
 inline std::vector<std::string> Section(const std::string& name, const std::string& author,
-                                        const std::string& date,
-                                        const std::vector<std::string>& body) {
+                                        const std::string& date, const std::vector<std::string>& body) {
   std::vector<std::string> lines{Marker(name), "\" " + author + "\",\" " + date + "\""};
   lines.insert(lines.end(), body.begin(), body.end());
   lines.push_back(Marker(name));
@@ -81,9 +80,7 @@ class ScratchDirTest : public testing::Test {
 struct Screen {
   std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(4000);
   std::uint8_t Char(int row, int column) const { return bytes[((row - 1) * 80 + column - 1) * 2]; }
-  std::uint8_t Attr(int row, int column) const {
-    return bytes[((row - 1) * 80 + column - 1) * 2 + 1];
-  }
+  std::uint8_t Attr(int row, int column) const { return bytes[((row - 1) * 80 + column - 1) * 2 + 1]; }
   std::string Text(int row, int column = 1, int length = 80) const {
     std::string text;
     for (int c = column; c < column + length; ++c) text += static_cast<char>(Char(row, c));
@@ -103,9 +100,7 @@ inline Screen CaptureScreen() {
   return s;
 }
 
-inline void ShowScreen(const Screen& s) {
-  std::copy(s.bytes.begin(), s.bytes.end(), TheAdapter().video);
-}
+inline void ShowScreen(const Screen& s) { std::copy(s.bytes.begin(), s.bytes.end(), TheAdapter().video); }
 
 // A screen where every cell differs from its neighbours, to see what moved.
 inline Screen PatternScreen() {

@@ -51,8 +51,8 @@ TEST(ArtworkRows, AreTheTwelveRowsOfTheList) {
 }
 
 TEST(ArtworkRows, PutEveryFieldOfAWorkInItsColumns) {
-  const ArtworkEntry widest{"ABCDEFGHIJKL", "abcdefghijklmnopqrst", "TITLETITLETITL",
-                            "<Review Winner>", "AW-99", "1"};
+  const ArtworkEntry widest{
+      "ABCDEFGHIJKL", "abcdefghijklmnopqrst", "TITLETITLETITL", "<Review Winner>", "AW-99", "1"};
   ASSERT_TRUE(ArtworkEntryFits(widest));
   const std::string row = ArtworkRowText(widest);
   EXPECT_EQ(row, Bars(" ABCDEFGHIJKL| abcdefghijklmnopqrst| TITLETITLETITL <Review Winner> "));
@@ -109,8 +109,7 @@ TEST_F(ArtworkListTest, EscapeBringsTheMenuBackAndLeavesNoSavedScreen) {
   EXPECT_TRUE(MenuIsBack());
   EXPECT_TRUE(fs::is_empty(work_));
   for (int entry = 1; entry <= 12; ++entry) {
-    EXPECT_EQ(state.ArtworkRows[entry],
-              ArtworkRowText(kArtworkEntries[static_cast<std::size_t>(entry - 1)]));
+    EXPECT_EQ(state.ArtworkRows[entry], ArtworkRowText(kArtworkEntries[static_cast<std::size_t>(entry - 1)]));
   }
   EXPECT_TRUE(state.ArtworkRows[13].empty());
 }

@@ -114,8 +114,8 @@ class DosFoldersTest : public testing::Test {
   void SetUp() override {
     static const bool placed = [] {
       PlaceDosNames(DosFolder::Work, {"TEMP.SCN", "TEMP2.SCN", "SKWTYPE.EXE", "ANSI.DAT"});
-      PlaceDosNames(DosFolder::Magazine, {"SKW1.DAT", "ANSI.1", "ANSI.2", "ARTICLES.1",
-                                          "ARTICLES.2", "ARTICLES.3", "ARTICLES.4"});
+      PlaceDosNames(DosFolder::Magazine,
+                    {"SKW1.DAT", "ANSI.1", "ANSI.2", "ARTICLES.1", "ARTICLES.2", "ARTICLES.3", "ARTICLES.4"});
       return true;
     }();
     (void)placed;

@@ -35,7 +35,8 @@ inline std::string OpenDescriptors() {
   std::vector<int> fds;
   if (DIR* dir = opendir("/proc/self/fd")) {
     while (const dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir)) fds.push_back(std::atoi(entry->d_name));
+      if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != dirfd(dir))
+        fds.push_back(std::atoi(entry->d_name));
     }
     closedir(dir);
   }

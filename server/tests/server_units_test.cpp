@@ -21,8 +21,8 @@ TEST(Options, Durations) {
   const struct {
     const char* text;
     long long seconds;  // -1: refused
-  } cases[] = {{"15m", 900}, {"30s", 30}, {"2h", 7200}, {"15", 900}, {"0s", -1}, {"", -1}, {"m", -1},
-               {"5x", -1},   {"-3m", -1}};
+  } cases[] = {{"15m", 900}, {"30s", 30}, {"2h", 7200}, {"15", 900}, {"0s", -1},
+               {"", -1},     {"m", -1},   {"5x", -1},   {"-3m", -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const auto d = ParseDuration(c.text);
@@ -66,7 +66,9 @@ class Applications : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -85,7 +87,8 @@ class Applications : public ::testing::Test {
 
 TEST_F(Applications, NamedForTimeSessionAndFileWithNothingUnsafe) {
   // 2026-12-24 15:30:12 UTC
-  EXPECT_EQ(ApplicationName(1798126212, "00ff00ff00ff00ff", "AB-ART.APP"), "20261224-153012-00ff00ff00ff00ff-AB-ART.APP");
+  EXPECT_EQ(ApplicationName(1798126212, "00ff00ff00ff00ff", "AB-ART.APP"),
+            "20261224-153012-00ff00ff00ff00ff-AB-ART.APP");
   EXPECT_EQ(ApplicationName(1798126212, "s", "a b*?\\\x01-WRI.APP"), "20261224-153012-s-a_b____-WRI.APP");
 }
 
@@ -120,7 +123,8 @@ TEST_F(Applications, OnlyRegularFilesMove) {
 }
 
 TEST_F(Applications, AcrossFileSystemsByACopyThatIsWholeOrNothing) {
-  struct stat tmp{}, shm{};
+  struct stat tmp {
+  }, shm{};
   if (stat("/tmp", &tmp) != 0 || stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev)
     GTEST_SKIP() << "no second file system at /dev/shm";
   char pattern[] = "/dev/shm/skwserve-test-XXXXXX";

@@ -17,7 +17,8 @@
 
 namespace skw::test {
 
-pid_t StartHeadless(const std::string& skw3, const HeadlessRun& run, const std::function<bool()>& beforeExec) {
+pid_t StartHeadless(const std::string& skw3, const HeadlessRun& run,
+                    const std::function<bool()>& beforeExec) {
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid > 0) return pid;

@@ -53,7 +53,8 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options) {
   before_.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
   tcsetattr(slave_, TCSANOW, &before_);
   tcgetattr(slave_, &before_);
-  const winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.columns), 0, 0};
+  const winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.columns),
+                     0, 0};
   ioctl(master_, TIOCSWINSZ, &size);
 
   vt_ = vterm_new(options.rows, options.columns);
@@ -169,8 +170,12 @@ bool PtySession::WaitForEnd(double seconds) {
   return true;
 }
 
-bool PtySession::Exited(int code) const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == code; }
-bool PtySession::Signalled(int sig) const { return ended_ && WIFSIGNALED(status_) && WTERMSIG(status_) == sig; }
+bool PtySession::Exited(int code) const {
+  return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == code;
+}
+bool PtySession::Signalled(int sig) const {
+  return ended_ && WIFSIGNALED(status_) && WTERMSIG(status_) == sig;
+}
 
 std::string PtySession::HowItEnded() const {
   if (!ended_) return "still running";

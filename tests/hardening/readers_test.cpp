@@ -88,7 +88,7 @@ class Readers : public testing::Test {
  protected:
   HeadlessRun Run(int reader, const std::string& keys) const {
     const std::string n = std::to_string(reader);
-    return {keys, scratch_.File("screen" + n), scratch_.File("log" + n), tmp_.path(), reader_.path(),
+    return {keys,         scratch_.File("screen" + n), scratch_.File("log" + n), tmp_.path(), reader_.path(),
             drive_.path()};
   }
 
@@ -96,7 +96,8 @@ class Readers : public testing::Test {
   std::string ExpectedScreen() {
     const HeadlessRun solo = Run(0, Walk(0));
     const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", solo));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(solo.logFile);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << DescribeStatus(status) << ReadFile(solo.logFile);
     EXPECT_EQ(ReadFile(reader_.File("AB-ART.APP")), Application(0));
     fs::remove(reader_.File("AB-ART.APP"));
     const ScreenFile screen(solo.screenFile);
@@ -143,7 +144,8 @@ TEST_F(Readers, ThirtyTwoAtOnceHalfOfThemEndedMidway) {
       continue;
     }
     // A SIGTERM that came too late finds the walk done.
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << DescribeStatus(status) << ReadFile(run.logFile);
     EXPECT_EQ(ReadFile(run.screenFile), expected) << ScreenFile(run.screenFile).Dump();
   }
   EXPECT_GT(endedMidway, 4) << "too few readers were ended midway to tell anything";
@@ -154,10 +156,13 @@ TEST_F(Readers, ThirtyTwoAtOnceHalfOfThemEndedMidway) {
     left = ProcessesUnder(tmp_.path());
   }
   EXPECT_TRUE(left.empty()) << "viewers left running: " << testing::PrintToString(left);
-  EXPECT_TRUE(fs::is_empty(tmp_.path())) << "working directories left: " << testing::PrintToString(Names(tmp_.path()));
-  EXPECT_EQ(Names(reader_.path()), std::vector<std::string>{"AB-ART.APP"}) << "a temporary left in the reader's directory";
+  EXPECT_TRUE(fs::is_empty(tmp_.path()))
+      << "working directories left: " << testing::PrintToString(Names(tmp_.path()));
+  EXPECT_EQ(Names(reader_.path()), std::vector<std::string>{"AB-ART.APP"})
+      << "a temporary left in the reader's directory";
   EXPECT_EQ(applications.count(ReadFile(reader_.File("AB-ART.APP"))), 1u)
-      << "the application is no reader's whole one:\n" << ReadFile(reader_.File("AB-ART.APP"));
+      << "the application is no reader's whole one:\n"
+      << ReadFile(reader_.File("AB-ART.APP"));
   EXPECT_TRUE(Snapshot(kMagazine) == shipped) << "a file of the magazine changed";
 }
 
@@ -185,8 +190,10 @@ TEST_F(Readers, AReadOnlyMagazineDirectoryWorks) {
     return access(dir.c_str(), W_OK) != 0;
   }));
   if (!root) fs::permissions(installed.path(), fs::perms::owner_write, fs::perm_options::add);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 99) GTEST_SKIP() << "no read-only directory can be made here";
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 99)
+    GTEST_SKIP() << "no read-only directory can be made here";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+      << DescribeStatus(status) << ReadFile(run.logFile);
   EXPECT_EQ(ReadFile(run.screenFile), expected) << ScreenFile(run.screenFile).Dump();
   EXPECT_EQ(ReadFile(reader_.File("AB-ART.APP")), Application(1));
   EXPECT_TRUE(fs::is_empty(tmp_.path()));
@@ -204,29 +211,38 @@ TEST_F(Readers, EachFaultOfTheMagazineEndsWithAClearMessage) {
     std::string keys;
     std::vector<const char*> messages;
   } cases[] = {
-      {"an article archive missing", [](const std::string& m) { fs::remove(m + "/ARTICLES.1"); },
-       "<Enter><Enter><Enter><Enter>", {"File not found"}},
+      {"an article archive missing",
+       [](const std::string& m) { fs::remove(m + "/ARTICLES.1"); },
+       "<Enter><Enter><Enter><Enter>",
+       {"File not found"}},
       {"an article archive that cannot be read",
        [](const std::string& m) {
          fs::remove(m + "/ARTICLES.2");
          fs::create_directory(m + "/ARTICLES.2");
        },
-       "<Enter><Enter><Down><Down><Enter><Enter>", {"Path/File access error"}},
+       "<Enter><Enter><Down><Down><Enter><Enter>",
+       {"Path/File access error"}},
       {"an article that never ends",
        [](const std::string& m) {
          WriteFile(m + "/ARTICLES.1", "\xEFThe Rebirth\r\n\" VUL\",\" 03/95\"\r\nno closing marker\r\n");
        },
-       "<Enter><Enter><Enter><Enter>", {"Input past end of file"}},
-      {"a screen archive missing", [](const std::string& m) { fs::remove(m + "/ANSI.1"); }, "<Enter>",
+       "<Enter><Enter><Enter><Enter>",
+       {"Input past end of file"}},
+      {"a screen archive missing",
+       [](const std::string& m) { fs::remove(m + "/ANSI.1"); },
+       "<Enter>",
        {"File not found"}},
-      {"the viewer missing", [](const std::string& m) { fs::remove(m + "/SKW1.DAT"); }, "<Enter>",
+      {"the viewer missing",
+       [](const std::string& m) { fs::remove(m + "/SKW1.DAT"); },
+       "<Enter>",
        {"Bad command or file name", "File not found"}},
       {"a viewer that is no program",
        [](const std::string& m) {
          WriteFile(m + "/SKW1.DAT", "MZ but not really\r\n");
          fs::permissions(m + "/SKW1.DAT", fs::perms::owner_all);
        },
-       "<Enter>", {"Path/File access error"}},
+       "<Enter>",
+       {"Path/File access error"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +255,8 @@ TEST_F(Readers, EachFaultOfTheMagazineEndsWithAClearMessage) {
     WriteFile(reader_.File("AB-ART.APP"), earlier);
     const HeadlessRun run = Run(2, c.keys);
     const int status = WaitForRun(StartHeadless(magazine.path() + "/SKW3", run));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << DescribeStatus(status) << ReadFile(run.logFile);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << DescribeStatus(status) << ReadFile(run.logFile);
     const ScreenFile screen(run.screenFile);
     ASSERT_TRUE(screen.ok());
     std::string shown;
@@ -268,15 +285,18 @@ TEST_F(Readers, TheApplicationFileIsWrittenWholeOrNotAtAll) {
     SCOPED_TRACE("a read-only directory: the message");
     const HeadlessRun run = Run(3, ToSavedArtistForm());
     const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run, readOnly));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 99) GTEST_SKIP() << "no read-only directory can be made here";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 99)
+      GTEST_SKIP() << "no read-only directory can be made here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << DescribeStatus(status) << ReadFile(run.logFile);
     EXPECT_EQ(ScreenFile(run.screenFile).Text(13, 20, 41), "Could not save the application: read-only");
   }
   {
     SCOPED_TRACE("a read-only directory: a key, then the submenu");
     const HeadlessRun run = Run(3, ToSavedArtistForm() + " ");
     const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run, readOnly));
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << DescribeStatus(status) << ReadFile(run.logFile);
     EXPECT_NE(ScreenFile(run.screenFile).Dump().find("Apply as Artist"), std::string::npos);
   }
   EXPECT_TRUE(fs::is_empty(reader_.path()));
@@ -287,7 +307,8 @@ TEST_F(Readers, TheApplicationFileIsWrittenWholeOrNotAtAll) {
     fs::create_symlink(outside, reader_.File("AB-ART.APP"));
     const HeadlessRun run = Run(4, ToSavedArtistForm());
     const int status = WaitForRun(StartHeadless(kMagazine + "/SKW3", run));
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << DescribeStatus(status) << ReadFile(run.logFile);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        << DescribeStatus(status) << ReadFile(run.logFile);
     EXPECT_EQ(ReadFile(outside), "not an application");
     EXPECT_FALSE(fs::is_symlink(reader_.File("AB-ART.APP")));
     EXPECT_EQ(ReadFile(reader_.File("AB-ART.APP")).substr(0, 5), "\"x\"\r\n");
@@ -317,8 +338,8 @@ TEST_F(Readers, NoTerminalGivesAClearMessage) {
       exitStatus = session.Exited(1) ? 1 : -1;
       said = session.Output();
     } else {
-      const RunResult result = RunProgram(kMagazine + "/SKW3", {},
-                                          {{"TMPDIR", tmp_.path()}, {"SKW_CONSOLE", "terminal"}}, reader_.path(), 5);
+      const RunResult result = RunProgram(
+          kMagazine + "/SKW3", {}, {{"TMPDIR", tmp_.path()}, {"SKW_CONSOLE", "terminal"}}, reader_.path(), 5);
       exitStatus = result.exitStatus;
       said = result.output;
     }

@@ -35,7 +35,9 @@ class TerminalRestore : public testing::Test {
     PtyOptions options;
     options.args = std::move(args);
     options.cwd = cwd.empty() ? reader_.path() : cwd;
-    options.env = {{"TERM", "xterm-256color"}, {"TMPDIR", tmp_.path()}, {"SKW_DRIVE_C", drive_.path()},
+    options.env = {{"TERM", "xterm-256color"},
+                   {"TMPDIR", tmp_.path()},
+                   {"SKW_DRIVE_C", drive_.path()},
                    {"SKW_CONSOLE", "terminal"}};
     return std::make_unique<PtySession>(program, options);
   }
@@ -104,7 +106,8 @@ TEST_F(TerminalRestore, FatalErrorShowsTheDosMessageAndEndsWithStatusOne) {
   // and its working copy cannot be deleted.
   TempDir magazine;
   for (const auto& entry : fs::directory_iterator(kMagazine)) {
-    if (entry.path().filename() != "ANSI.1") fs::copy(entry.path(), magazine.path() / entry.path().filename());
+    if (entry.path().filename() != "ANSI.1")
+      fs::copy(entry.path(), magazine.path() / entry.path().filename());
   }
   auto session = Start(magazine.path() + "/SKW3");
   ASSERT_TRUE(session->WaitFor("Volume", 15)) << session->Screen();
@@ -127,7 +130,8 @@ TEST_F(TerminalRestore, EachEndingSignalRestoresAndEndsAsThatSignal) {
     ASSERT_TRUE(session->WaitForEnd(5));
     EXPECT_TRUE(session->Signalled(sig)) << session->HowItEnded();
     ExpectGivenBack(*session);
-    for (int i = 0; i < 50 && !ProcessGone(viewer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 50 && !ProcessGone(viewer); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(ProcessGone(viewer)) << "the viewer runs on";
   }
 }
@@ -163,8 +167,8 @@ TEST_F(TerminalRestore, NoThreadBlocksTheFaultSignals) {
         if (line.rfind("SigBlk:", 0) != 0) continue;
         const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
         for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
-          EXPECT_EQ(blocked >> (sig - 1) & 1, 0u) << "thread " << task.path().filename() << " of " << pid
-                                                   << " blocks " << strsignal(sig);
+          EXPECT_EQ(blocked >> (sig - 1) & 1, 0u)
+              << "thread " << task.path().filename() << " of " << pid << " blocks " << strsignal(sig);
         }
         ++threads;
       }
@@ -185,7 +189,8 @@ TEST_F(TerminalRestore, HangUpEndsWithinASecond) {
   EXPECT_LT(seconds, 1.0);
   EXPECT_TRUE(session->Signalled(SIGHUP)) << session->HowItEnded();
   ExpectNothingLeft();
-  for (int i = 0; i < 50 && !ProcessGone(viewer); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 50 && !ProcessGone(viewer); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(ProcessGone(viewer));
 }
 

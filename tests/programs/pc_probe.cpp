@@ -50,8 +50,7 @@ void ShowKeys(skw::TextScreen& screen) {
 void ShowGlyphs(skw::TextScreen& screen) {
   // Straight into video memory, so the control codes show as their glyphs.
   for (int code = 0; code < 256; ++code) {
-    skw::WriteTextAt(std::string(1, static_cast<char>(code)), 1 + code / 64, 1 + code % 64,
-                     0x1F, 0, 1);
+    skw::WriteTextAt(std::string(1, static_cast<char>(code)), 1 + code / 64, 1 + code % 64, 0x1F, 0, 1);
   }
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < 16; ++fg) {

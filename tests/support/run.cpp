@@ -41,8 +41,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   char buffer[4096];
   pollfd pfd{pipeFds[0], POLLIN, 0};
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     if (left <= 0) {
       kill(pid, SIGKILL);
       break;

@@ -11,7 +11,7 @@ namespace skw::test {
 struct RunResult {
   int exitStatus = -1;  // the exit code, or -1 when a signal ended it
   int signal = 0;
-  std::string output;   // standard output and error together
+  std::string output;  // standard output and error together
 };
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,

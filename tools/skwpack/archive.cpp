@@ -71,8 +71,7 @@ void ValidateHeaderItem(const Section& s, const std::string& item, int line, std
   }
 }
 
-void ValidateLine(const Section& s, std::string_view line, int number, Kind kind,
-                  std::vector<Problem>& out) {
+void ValidateLine(const Section& s, std::string_view line, int number, Kind kind, std::vector<Problem>& out) {
   auto at = [&](std::string message) { out.push_back({s.file, number, std::move(message)}); };
   if (!line.empty() && line.front() == kSectionMarkerByte) {
     at("line starts with byte 0xEF (\xE2\x88\xA9) and would read as a section marker");
@@ -248,8 +247,8 @@ ReadResult ReadArchive(std::string_view bytes, const std::string& file, std::opt
     open->lines.emplace_back(line);
   }
   if (open) {
-    problem(open->nameLine, "section " + Shown(open->name) +
-                                " has no closing marker line before the end of the archive");
+    problem(open->nameLine,
+            "section " + Shown(open->name) + " has no closing marker line before the end of the archive");
   }
 
   const bool headerFirst = !result.sections.empty() && !result.sections.front().lines.empty() &&

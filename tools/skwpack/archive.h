@@ -24,7 +24,7 @@ struct Section {
   std::string date;    // articles only
   std::vector<std::string> lines;
   std::string file;
-  int nameLine = 0;  // 0: the name is the file's own name
+  int nameLine = 0;    // 0: the name is the file's own name
   int authorLine = 0;  // 0: no header could be read
   int dateLine = 0;
   int firstLine = 0;  // line of lines[0]; each further line is one line lower

@@ -136,7 +136,8 @@ int Extract(const fs::path& archive, const fs::path& outDir) {
     const Section& s = read.sections[i];
     names.push_back(SourceFileName(s, read.kind, i, read.sections.size()));
     if (names.back().empty()) {
-      read.problems.push_back({s.file, s.nameLine, "section name cannot be a file name in " + outDir.string()});
+      read.problems.push_back(
+          {s.file, s.nameLine, "section name cannot be a file name in " + outDir.string()});
     }
   }
   if (!read.problems.empty()) return Refuse(read.problems, "nothing extracted");
@@ -153,8 +154,9 @@ int Extract(const fs::path& archive, const fs::path& outDir) {
       return kRefused;
     }
   }
-  std::cout << "skwpack: " << read.sections.size() << (read.kind == Kind::kArticles ? " articles" : " screens")
-            << " extracted to " << outDir.string() << "\n";
+  std::cout << "skwpack: " << read.sections.size()
+            << (read.kind == Kind::kArticles ? " articles" : " screens") << " extracted to "
+            << outDir.string() << "\n";
   return 0;
 }
 
@@ -177,7 +179,8 @@ int Run(const std::vector<std::string_view>& args) {
   if (command == "list" && args.size() == 2) return List(args[1]);
   if (command == "extract" && args.size() == 3) return Extract(args[1], args[2]);
   if (command == "check" && args.size() == 2) return Check(args[1], std::nullopt);
-  if (command == "check" && args.size() == 3 && args[2] == "--articles") return Check(args[1], Kind::kArticles);
+  if (command == "check" && args.size() == 3 && args[2] == "--articles")
+    return Check(args[1], Kind::kArticles);
   if (command == "check" && args.size() == 3 && args[2] == "--screens") return Check(args[1], Kind::kScreens);
   return Usage();
 }

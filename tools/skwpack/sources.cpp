@@ -36,7 +36,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 // one) for a malformed sequence.
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto lead = static_cast<std::uint8_t>(s[i++]);
-  const int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
+  const int extra = lead < 0x80   ? 0
+                    : lead < 0xC0 ? -1
+                    : lead < 0xE0 ? 1
+                    : lead < 0xF0 ? 2
+                    : lead < 0xF8 ? 3
+                                  : -1;
   if (extra < 0) return std::nullopt;
   char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
@@ -72,7 +77,8 @@ std::optional<std::string> ToCp437(std::string_view utf8, const std::string& fil
     }
     const auto code = cp437::FromUnicode(*cp);
     if (!code) {
-      problems.push_back({file, line, column + ": " + CodePointName(*cp) + " has no code page 437 character"});
+      problems.push_back(
+          {file, line, column + ": " + CodePointName(*cp) + " has no code page 437 character"});
       return std::nullopt;
     }
     out += static_cast<char>(*code);

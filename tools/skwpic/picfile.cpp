@@ -105,8 +105,7 @@ struct Reader {
   }
 };
 
-bool ParseKeyword(Reader& reader, std::string_view keyword, std::string_view& rest,
-                  std::string& error) {
+bool ParseKeyword(Reader& reader, std::string_view keyword, std::string_view& rest, std::string& error) {
   const auto line = reader.NextHeaderLine();
   if (!line) {
     error = LineError(reader.LineNumber(), "missing \"" + std::string(keyword) + "\"");
@@ -156,8 +155,8 @@ bool ParseGrid(Reader& reader, PicFile& pic, std::string_view keyword, std::vect
         if (!code) {
           char hex[16];
           std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-          error = LineError(lineNo, "column " + std::to_string(column) + ": " + hex +
-                                        " is not a code page 437 glyph");
+          error = LineError(
+              lineNo, "column " + std::to_string(column) + ": " + hex + " is not a code page 437 glyph");
           return false;
         }
         out.push_back(*code);
@@ -178,10 +177,10 @@ bool ParseGrid(Reader& reader, PicFile& pic, std::string_view keyword, std::vect
         if (!NextCodePoint(line, p, cp)) break;
         ++glyphs;
       }
-      error = LineError(lineNo, std::string(keyword) + " row " + std::to_string(row) + " has " +
-                                    std::to_string(keyword == "chars" ? glyphs : line.size()) +
-                                    " cells, not " + std::to_string(pic.width) +
-                                    " (trailing blanks are part of the row)");
+      error =
+          LineError(lineNo, std::string(keyword) + " row " + std::to_string(row) + " has " +
+                                std::to_string(keyword == "chars" ? glyphs : line.size()) + " cells, not " +
+                                std::to_string(pic.width) + " (trailing blanks are part of the row)");
       return false;
     }
   }
@@ -226,10 +225,9 @@ ParseResult Parse(std::string_view text) {
     int w = 0, h = 0;
     char extra = 0;
     const std::string sizeText(rest);
-    if (std::sscanf(sizeText.c_str(), "%d %d %c", &w, &h, &extra) != 2 || w < 1 || h < 1 ||
-        w > kMaxWidth || h > kMaxHeight) {
-      result.error = LineError(reader.LineNumber() - 1,
-                               "size must be width and height, at most 80 and 50");
+    if (std::sscanf(sizeText.c_str(), "%d %d %c", &w, &h, &extra) != 2 || w < 1 || h < 1 || w > kMaxWidth ||
+        h > kMaxHeight) {
+      result.error = LineError(reader.LineNumber() - 1, "size must be width and height, at most 80 and 50");
       return result;
     }
     pic.width = w;
@@ -339,8 +337,8 @@ std::string ToCpp(std::span<const PicFile> pictures) {
       "namespace skw::pictures {\nnamespace {\n";
   for (const PicFile& pic : pictures) {
     const auto stored = StoredForm(pic);
-    out += "\n// " + pic.name + ", " + std::to_string(pic.width) + " x " +
-           std::to_string(pic.height) + "\nconstexpr std::uint8_t k" + pic.name + "[] = {";
+    out += "\n// " + pic.name + ", " + std::to_string(pic.width) + " x " + std::to_string(pic.height) +
+           "\nconstexpr std::uint8_t k" + pic.name + "[] = {";
     for (std::size_t i = 0; i < stored.size(); ++i) {
       // The three header words on a line of their own, then one picture row a line.
       if (i == 0 || i == 6 || (i > 6 && (i - 6) % (2 * pic.width) == 0)) out += "\n   ";
@@ -363,9 +361,8 @@ std::span<const KnownPicture> KnownPictures() { return kKnown; }
 std::string SizeProblem(const PicFile& pic) {
   for (const KnownPicture& known : kKnown) {
     if (known.name == pic.name && (known.width != pic.width || known.height != pic.height)) {
-      return pic.name + " must be " + std::to_string(known.width) + " x " +
-             std::to_string(known.height) + ", not " + std::to_string(pic.width) + " x " +
-             std::to_string(pic.height);
+      return pic.name + " must be " + std::to_string(known.width) + " x " + std::to_string(known.height) +
+             ", not " + std::to_string(pic.width) + " x " + std::to_string(pic.height);
     }
   }
   return {};
@@ -375,13 +372,18 @@ std::vector<std::string> AnsiWarnings(const PicFile& pic) {
   std::vector<std::string> warnings;
   for (int i = 0; i < pic.width * pic.height; ++i) {
     switch (pic.chars[i]) {
-      case 7: case 8: case 9: case 10: case 13: case 26: case 27:
+      case 7:
+      case 8:
+      case 9:
+      case 10:
+      case 13:
+      case 26:
+      case 27:
         warnings.push_back("row " + std::to_string(i / pic.width + 1) + ", column " +
-                           std::to_string(i % pic.width + 1) + ": character " +
-                           std::to_string(pic.chars[i]) + " acts as a control in ANSI viewers");
+                           std::to_string(i % pic.width + 1) + ": character " + std::to_string(pic.chars[i]) +
+                           " acts as a control in ANSI viewers");
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return warnings;

@@ -30,8 +30,8 @@ constexpr const char* kUsage =
 // "C,R,W,H": four whole numbers, the block at least one cell.
 bool ParseCells(const std::string& text, skw::shot::CellBlock& block) {
   char end = 0;
-  return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &block.column, &block.row, &block.width,
-                     &block.height, &end) == 4 &&
+  return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &block.column, &block.row, &block.width, &block.height,
+                     &end) == 4 &&
          block.column >= 1 && block.row >= 1 && block.width >= 1 && block.height >= 1;
 }
 
@@ -56,7 +56,8 @@ void StartQuietPc(char* program) {
 
 // The picture to write: the screen at scale 1, cut to the block when one is
 // given, then at 4:3 when asked.
-skw::shot::Picture Picture(const skw::render::TextScreen& screen, bool aspect, const skw::shot::CellBlock* block) {
+skw::shot::Picture Picture(const skw::render::TextScreen& screen, bool aspect,
+                           const skw::shot::CellBlock* block) {
   skw::shot::Picture picture = skw::shot::Draw(screen);
   if (block) picture = skw::shot::Crop(picture, screen.lineHeight, *block);
   return aspect ? skw::shot::ToAspect(picture) : picture;
@@ -77,8 +78,7 @@ int main(int argc, char** argv) {
     else if (arg == "--cells" && i + 1 < argc) {
       cells = true;
       if (!ParseCells(argv[++i], block)) return Fail(std::string("--cells wants C,R,W,H, not ") + argv[i]);
-    }
-    else if (arg == "--help") return std::fputs(kUsage, stdout), 0;
+    } else if (arg == "--help") return std::fputs(kUsage, stdout), 0;
     else if (arg.starts_with("--")) return Fail("unknown option " + arg + "\n" + kUsage);
     else args.push_back(arg);
   }
@@ -99,7 +99,8 @@ int main(int argc, char** argv) {
     screen = skw::render::ScreenOf(skw::TheAdapter());
   }
 
-  if (cells && (block.column + block.width - 1 > skw::render::kColumns || block.row + block.height - 1 > screen.rows))
+  if (cells &&
+      (block.column + block.width - 1 > skw::render::kColumns || block.row + block.height - 1 > screen.rows))
     return Fail("--cells: the block lies outside the screen of 80 x " + std::to_string(screen.rows));
 
   const std::string& out = args.back();

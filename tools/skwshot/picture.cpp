@@ -14,7 +14,7 @@
 namespace skw::shot {
 namespace {
 
-constexpr int kAspectWidth = 960;  // 720 x 400 at 4:3 is 960 x 720
+constexpr int kAspectWidth = 960;    // 720 x 400 at 4:3 is 960 x 720
 constexpr int kAspectLinesPer5 = 9;  // every 5 scan lines become 9 (400 -> 720)
 
 // One axis of an area-weighted resampling: for each output pixel, the
@@ -155,8 +155,9 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
     return false;
   }
   png_init_io(png, file.file());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     const render::Pixel* src = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
@@ -176,13 +177,13 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
   render::Pixel colours[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint8_t* rgb = screen.dac + screen.attributePalette[c] * 3;
-    colours[c] = render::Pixel{render::ScaleLevel(rgb[0])} << 16 | render::Pixel{render::ScaleLevel(rgb[1])} << 8 |
-                 render::ScaleLevel(rgb[2]);
+    colours[c] = render::Pixel{render::ScaleLevel(rgb[0])} << 16 |
+                 render::Pixel{render::ScaleLevel(rgb[1])} << 8 | render::ScaleLevel(rgb[2]);
   }
-  std::string page =
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-      "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:15px/18px monospace;"
-      "display:inline-block;background:" + Hex(colours[0]) + "}</style></head>\n<body><pre>";
+  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+                     "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:15px/18px monospace;"
+                     "display:inline-block;background:" +
+                     Hex(colours[0]) + "}</style></head>\n<body><pre>";
   for (int row = 0; row < screen.rows; ++row) {
     int open = -1;  // the attribute of the run being written
     for (int column = 0; column < render::kColumns; ++column) {
@@ -191,8 +192,8 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
       const int attribute = screen.cells[(row * render::kColumns + column) * 2 + 1] & 0x7F;
       if (attribute != open) {
         if (open >= 0) page += "</span>";
-        page += "<span style=\"color:" + Hex(colours[attribute & 15]) + ";background:" +
-                Hex(colours[attribute >> 4]) + "\">";
+        page += "<span style=\"color:" + Hex(colours[attribute & 15]) +
+                ";background:" + Hex(colours[attribute >> 4]) + "\">";
         open = attribute;
       }
       const char32_t glyph = code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code);

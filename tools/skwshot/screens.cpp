@@ -39,7 +39,8 @@ std::optional<std::string> ReadBytes(const std::string& path, std::string& error
 }
 
 // The last closed copy of the section, as the viewer's loader takes it.
-std::optional<pack::Section> FindSection(const std::string& archive, const std::string& name, std::string& error) {
+std::optional<pack::Section> FindSection(const std::string& archive, const std::string& name,
+                                         std::string& error) {
   const auto bytes = ReadBytes(archive, error);
   if (!bytes) return std::nullopt;
   const pack::ReadResult read = pack::ReadArchive(*bytes, archive, pack::Kind::kScreens);
@@ -166,7 +167,8 @@ bool DrawWholeSection(const std::string& archive, const std::string& name, rende
   // Row 1 is shown only when the piece drew on it.
   bool rowOneBlank = true;
   for (int i = 0; i < 80; ++i)
-    rowOneBlank = rowOneBlank && (shown.cells[i * 2] == ' ' || shown.cells[i * 2] == 0 || shown.cells[i * 2] == 255) &&
+    rowOneBlank = rowOneBlank &&
+                  (shown.cells[i * 2] == ' ' || shown.cells[i * 2] == 0 || shown.cells[i * 2] == 255) &&
                   (shown.cells[i * 2 + 1] & 0x70) == 0;
   if (rowOneBlank && rows > 1) {
     shown.cells += 160;

@@ -64,12 +64,8 @@ class AnsiTest : public testing::Test {
     ClearAnsiWindow(ansi);
   }
 
-  std::uint8_t Char(int row, int column) const {
-    return ansi.video[((row - 1) * 80 + column - 1) * 2];
-  }
-  std::uint8_t Attr(int row, int column) const {
-    return ansi.video[((row - 1) * 80 + column - 1) * 2 + 1];
-  }
+  std::uint8_t Char(int row, int column) const { return ansi.video[((row - 1) * 80 + column - 1) * 2]; }
+  std::uint8_t Attr(int row, int column) const { return ansi.video[((row - 1) * 80 + column - 1) * 2 + 1]; }
   std::string Text(int row, int column, int length) const {
     std::string text;
     for (int c = column; c < column + length; ++c) text += static_cast<char>(Char(row, c));
@@ -88,6 +84,7 @@ class AnsiTest : public testing::Test {
   AnsiState ansi;
 };
 
+// clang-format off
 const AnsiCase kCases[] = {
     // Clearing
     {"ESC[2J blanks the window in the current attribute", {"abc\x1b[1;44m\x1b[10;10H\x1b[2J"}, 1, 1, 0x1F,
@@ -178,6 +175,7 @@ const AnsiCase kCases[] = {
     {"a sequence split across calls", {"\x1b[3", "1mX"}, 1, 2, 0x04, {{1, 1, "X", 0x04}}},
     {"ESC at the end of one call", {"\x1b", "[5;10H"}, 5, 10, 7, {}},
 };
+// clang-format on
 
 // The ways a print can go: through the readable machine alone, and with the
 // shortcut beside it where this build has one.
@@ -248,7 +246,9 @@ TEST_F(AnsiTest, CursorReportKeepsTheLastTwoDigits) {
 TEST_F(AnsiTest, BellSoundsTheToneAndWritesNothing) {
   Start();
   const std::string before = test::ReadFile(test::gSoundLog);
-  AnsiPrint(ansi, "a\x07" "b");
+  AnsiPrint(ansi,
+            "a\x07"
+            "b");
   EXPECT_EQ(test::ReadFile(test::gSoundLog), before + "3140 1.25\n");
   EXPECT_EQ(Text(1, 1, 3), "ab ");
   ExpectCursor(1, 3);
@@ -287,11 +287,20 @@ TEST_F(AnsiTest, ViewerLineStepMovesDownAndScrollsAtTheBottom) {
 // Random art, cut into random pieces: every cut gives the same screen as the
 // whole stream at once, and nothing leaves the window or the state's bounds.
 std::string RandomArt(std::mt19937& random, std::size_t bytes) {
-  static const char* const kPieces[] = {
-      "\x1b[",  "\x1b",  ";",    "0",   "1",   "5",   "7",  "9",   "m",   "H",   "f", "A", "B",
-      "C",      "D",     "s",    "u",   "J",   "K",   "M",  "F",   "n",   "\x0e", "\r", "\n", "\b",
-      "\t",     "\x0c",  "\xb0", "\xb1", "\xb2", "\xdb", "x",  "199", "1990", "\x1b[MF", "\x1b[99;99H",
-      "\x1b[0;0H", "\x1b[1;31;44m", "\x1b[7m", "\x1b[6n"};
+  static const char* const kPieces[] = {"\x1b[",       "\x1b",      ";",
+                                        "0",           "1",         "5",
+                                        "7",           "9",         "m",
+                                        "H",           "f",         "A",
+                                        "B",           "C",         "D",
+                                        "s",           "u",         "J",
+                                        "K",           "M",         "F",
+                                        "n",           "\x0e",      "\r",
+                                        "\n",          "\b",        "\t",
+                                        "\x0c",        "\xb0",      "\xb1",
+                                        "\xb2",        "\xdb",      "x",
+                                        "199",         "1990",      "\x1b[MF",
+                                        "\x1b[99;99H", "\x1b[0;0H", "\x1b[1;31;44m",
+                                        "\x1b[7m",     "\x1b[6n"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
   std::string art;
   while (art.size() < bytes) art += kPieces[pick(random)];
@@ -340,9 +349,10 @@ TEST_F(AnsiTest, HostileArtStaysInBoundsAndAnyCutGivesTheSameScreen) {
 // many times in one print.
 std::string DrawnArt(std::mt19937& random, std::size_t bytes) {
   static const char* const kSequences[] = {
-      "\x1b[0m", "\x1b[1;34m", "\x1b[0;31;44m", "\x1b[33;40m", "\x1b[5;36m", "\x1b[7m", "\x1b[1;1;32m",
-      "\x1b[m",  "\x1b[3C",    "\x1b[12C",      "\x1b[C",     "\x1b[0C",   "\x1b[2D", "\x1b[A",
-      "\x1b[K",  "\x1b[s",     "\x1b[u",        "\x1b[;5H",   "\x1b[99;99H", "\x1b[1;2;3;4;5;6;7;8;9;1;37m"};
+      "\x1b[0m", "\x1b[1;34m",   "\x1b[0;31;44m", "\x1b[33;40m", "\x1b[5;36m",
+      "\x1b[7m", "\x1b[1;1;32m", "\x1b[m",        "\x1b[3C",     "\x1b[12C",
+      "\x1b[C",  "\x1b[0C",      "\x1b[2D",       "\x1b[A",      "\x1b[K",
+      "\x1b[s",  "\x1b[u",       "\x1b[;5H",      "\x1b[99;99H", "\x1b[1;2;3;4;5;6;7;8;9;1;37m"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kSequences) - 1);
   std::uniform_int_distribution<int> roll(0, 9), glyph(0xB0, 0xDF);
   std::string art;
@@ -398,13 +408,16 @@ TEST_F(AnsiTest, TheShortcutLeavesWhatTheReadableMachineLeaves) {
     while (art.size() < 100000) {
       switch (kind(random)) {
         case 0: art += RandomArt(random, 40); break;
-        case 1: art += std::string(static_cast<std::size_t>(runLength(random)), static_cast<char>(glyph(random))); break;
+        case 1:
+          art += std::string(static_cast<std::size_t>(runLength(random)), static_cast<char>(glyph(random)));
+          break;
         default: art += DrawnArt(random, 200);
       }
     }
     std::vector<std::size_t> cuts;
     std::uniform_int_distribution<std::size_t> cut(1, 300);
-    for (std::size_t at = 0; at < art.size(); at += cuts.emplace_back(std::min(cut(random), art.size() - at))) {
+    for (std::size_t at = 0; at < art.size();
+         at += cuts.emplace_back(std::min(cut(random), art.size() - at))) {
     }
     SCOPED_TRACE((display.monochrome ? "monochrome, " : "colour, ") + std::to_string(display.rows) + " rows");
     const std::size_t bytes = static_cast<std::size_t>(display.rows) * 160;
@@ -420,9 +433,9 @@ TEST_F(AnsiTest, TheShortcutLeavesWhatTheReadableMachineLeaves) {
         AnsiPrint(ansi, std::string_view(art).substr(at, length));
         at += length;
         std::vector<std::uint8_t>& snapshot = after[fastPath].emplace_back(ansi.video, ansi.video + bytes);
-        for (const int value : {int{ansi.row}, int{ansi.column}, int{ansi.savedRow}, int{ansi.savedColumn},
-                                int{ansi.attribute}, ansi.videoOffset, ansi.parser.EscState(),
-                                ansi.parser.MusicState(), bios::CursorCell()}) {
+        for (const int value :
+             {int{ansi.row}, int{ansi.column}, int{ansi.savedRow}, int{ansi.savedColumn}, int{ansi.attribute},
+              ansi.videoOffset, ansi.parser.EscState(), ansi.parser.MusicState(), bios::CursorCell()}) {
           snapshot.push_back(static_cast<std::uint8_t>(value));
           snapshot.push_back(static_cast<std::uint8_t>(value >> 8));
         }

@@ -15,14 +15,17 @@ namespace {
 using test::VisibleBytes;
 
 std::string Describe(const AnsiAction& action) {
+  // clang-format off
   static const char* const kNames[] = {"Print", "CarriageReturn", "LineFeed", "Tab",   "Bell",        "Position",
                                        "Up",    "Down",           "Forward",  "Back",  "Save",        "Restore",
                                        "ClearWindow", "ClearLine", "Rendition", "ReportCursor", "Music"};
+  // clang-format on
   std::string name = kNames[static_cast<int>(action.kind)];
   switch (action.kind) {
     case AnsiActionKind::Print:
     case AnsiActionKind::Music: return name + " " + VisibleBytes(action.text);
-    case AnsiActionKind::Position: return name + " " + std::to_string(action.n) + "," + std::to_string(action.m);
+    case AnsiActionKind::Position:
+      return name + " " + std::to_string(action.n) + "," + std::to_string(action.m);
     case AnsiActionKind::Up:
     case AnsiActionKind::Down:
     case AnsiActionKind::Forward:
@@ -56,6 +59,7 @@ struct ParserCase {
   int escState = 0, musicState = 0;  // after the parts
 };
 
+// clang-format off
 const ParserCase kCases[] = {
     // Text
     {{"abc"}, {"Print abc"}},
@@ -115,6 +119,7 @@ const ParserCase kCases[] = {
     {{"\x1b[4M"}, {}, 2, 1},
     {{"\x1b[MFab"}, {}, 2, 2},
 };
+// clang-format on
 
 TEST(AnsiParser, BytesGiveTheirActions) {
   for (const ParserCase& c : kCases) {
@@ -133,9 +138,11 @@ TEST(AnsiParser, BytesGiveTheirActions) {
 // Random bytes of art and worse, cut into random pieces: the same actions as
 // the whole at once, and every count inside its bound after every piece.
 TEST(AnsiParser, AnyCutGivesTheSameActionsAndCountsStayBounded) {
+  // clang-format off
   static const char* const kPieces[] = {"\x1b[", "\x1b", ";", "0", "1", "5", "7", "9", "m", "H", "f", "A", "C",
                                         "s", "u", "J", "K", "M", "F", "n", "Z", "\x0e", "\r", "\n", "\b", "\t",
                                         "\x0c", "\a", "\xdb", "x", "199", "1990", "\x1b[MF", "\x1b[1;31;44m"};
+  // clang-format on
   std::mt19937 random(1994);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1), cut(0, 24);
   for (int round = 0; round < 20; ++round) {

@@ -50,6 +50,7 @@ struct LoaderCase {
   std::vector<std::string> lines;  // entries 1 to count
 };
 
+// clang-format off
 const LoaderCase kLoaderCases[] = {
     {"one section among others",
      {"a comment", "\xEFOTHER", "not this", "\xEFOTHER", kMarker, "one", "two", "three", kMarker, "after"},
@@ -67,6 +68,7 @@ const LoaderCase kLoaderCases[] = {
     {"a marker inside a line does not close", {kMarker, "x" + kMarker, kMarker}, 1, {"x" + kMarker}},
     {"lines are kept whole", {kMarker, std::string(300, '\xdb'), "", kMarker}, 2, {std::string(300, '\xdb'), ""}},
 };
+// clang-format on
 
 TEST_F(LoaderTest, Sections) {
   for (const LoaderCase& c : kLoaderCases) {

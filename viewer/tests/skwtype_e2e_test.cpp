@@ -36,7 +36,7 @@ struct Showing {
 };
 
 Showing RunViewer(const std::vector<std::string>& args, const std::string& keys,
-              const std::string& archive = SmallArchive(), bool withArchive = true) {
+                  const std::string& archive = SmallArchive(), bool withArchive = true) {
   TempDir dir;
   if (withArchive) WriteFile(dir.File("ANSI.DAT"), archive);
   std::map<std::string, std::string> env{{"SKW_CONSOLE", "headless"},
@@ -112,8 +112,9 @@ TEST(Skwtype, ATallPictureScrollsOneLinePerLineAtTheBottom) {
 }
 
 TEST(Skwtype, ShowsTheLastCopyOfASection) {
-  const Showing run = RunViewer({"OPENER", "A"}, "<Enter>",
-                            Archive({"\xEFOPENER", "old", "\xEFOPENER", "\xEFOPENER", "new", "\xEFOPENER"}));
+  const Showing run =
+      RunViewer({"OPENER", "A"}, "<Enter>",
+                Archive({"\xEFOPENER", "old", "\xEFOPENER", "\xEFOPENER", "new", "\xEFOPENER"}));
   EXPECT_EQ(run.result.exitStatus, 0);
   EXPECT_EQ(run.screen.Text(1, 1, 4), "new ") << run.screen.Dump();
 }
@@ -144,7 +145,8 @@ TEST(Skwtype, ACommandLineTooShortShowsNothingAndWaitsForEnter) {
     EXPECT_EQ(waiting.result.exitStatus, 3);
     ASSERT_TRUE(waiting.screen.ok());
     EXPECT_EQ(waiting.screen.rows(), 25);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(waiting.screen.Text(row), kBlankRow) << waiting.screen.Dump();
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(waiting.screen.Text(row), kBlankRow) << waiting.screen.Dump();
     EXPECT_EQ(RunViewer(args, "<Enter>").result.exitStatus, 0);
   }
 }

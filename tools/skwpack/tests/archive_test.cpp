@@ -47,7 +47,8 @@ TEST(ReadArchive, GivesBackWhatWasWrittenAndFindsTheKind) {
       MakeSection("Group News", {}, "KRY", "03/03/95"),
   };
   const std::vector<Section> screens = {MakeSection("LOGO", {"\x1B[2J", "\"quoted\""})};
-  for (const auto& [sections, kind] : {std::pair{articles, Kind::kArticles}, std::pair{screens, Kind::kScreens}}) {
+  for (const auto& [sections, kind] :
+       {std::pair{articles, Kind::kArticles}, std::pair{screens, Kind::kScreens}}) {
     const ReadResult read = CheckArchive(WriteArchive(sections, kind, "c"), "A", std::nullopt);
     EXPECT_EQ(read.kind, kind);
     EXPECT_TRUE(read.problems.empty()) << AllOf(read.problems);
@@ -63,8 +64,8 @@ TEST(ReadArchive, GivesBackWhatWasWrittenAndFindsTheKind) {
 
 TEST(ReadArchive, LineNumbersPointIntoTheArchive) {
   const ReadResult read =
-      ReadArchive(kComment + "junk outside\r\n" + Marker("News") + kHeader + "first\r\n" + Marker("News"), "A",
-                  Kind::kArticles);
+      ReadArchive(kComment + "junk outside\r\n" + Marker("News") + kHeader + "first\r\n" + Marker("News"),
+                  "A", Kind::kArticles);
   ASSERT_EQ(read.sections.size(), 1u);
   EXPECT_EQ(read.sections[0].nameLine, 3);
   EXPECT_EQ(read.sections[0].authorLine, 4);
@@ -80,6 +81,7 @@ struct CheckCase {
 
 TEST(CheckArchive, EachFaultIsNamedWithItsLine) {
   const std::string news = Marker("News") + kHeader;
+  // clang-format off
   const std::vector<CheckCase> cases = {
       {"no closing marker", kComment + news + "text\r\n", Kind::kArticles,
        "A:2: section 'News' has no closing marker line"},
@@ -119,6 +121,7 @@ TEST(CheckArchive, EachFaultIsNamedWithItsLine) {
       {"screen name in small letters", kComment + Marker("Logo") + Marker("Logo"), Kind::kScreens,
        "A:2: screen name 'Logo' has small letters"},
   };
+  // clang-format on
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.label);
     const ReadResult checked = CheckArchive(c.bytes, "A", c.kind);
@@ -128,6 +131,7 @@ TEST(CheckArchive, EachFaultIsNamedWithItsLine) {
 }
 
 TEST(CheckArchive, ReadersRulesThatAreNotFaults) {
+  // clang-format off
   const std::vector<CheckCase> cases = {
       {"only the comment line", kComment, Kind::kArticles, ""},
       {"empty file", "", Kind::kScreens, ""},
@@ -143,6 +147,7 @@ TEST(CheckArchive, ReadersRulesThatAreNotFaults) {
       {"screen escape codes and a lone CR", kComment + Marker("LOGO") + "\x1B[1;31m\rX\r\n" + Marker("LOGO"),
        Kind::kScreens, ""},
   };
+  // clang-format on
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.label);
     const ReadResult checked = CheckArchive(c.bytes, "A", c.kind);

@@ -70,7 +70,8 @@ std::vector<std::string> FilesIn(const fs::path& dir) {
 // Packs `files` (in name order), extracts the archive and expects the
 // extracted files to equal `expected` byte for byte, in the same order; then
 // packs the extracted folder again and expects the same archive.
-void ExpectRoundTrip(const std::string& packCommand, const std::vector<std::pair<std::string, std::string>>& files,
+void ExpectRoundTrip(const std::string& packCommand,
+                     const std::vector<std::pair<std::string, std::string>>& files,
                      const std::vector<std::string>& expected, const std::string& checkFlag) {
   TempDir dir;
   for (const auto& [name, content] : files) WriteFile(dir.path() / "src" / name, content);
@@ -99,19 +100,22 @@ void ExpectRoundTrip(const std::string& packCommand, const std::vector<std::pair
 }
 
 TEST(Command, ArticlesRoundTrip) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::string>> files = {
       {"01-rebirth.txt", Article("The Rebirth", "\xE2\x96\x91\xE2\x96\x92\xE2\x96\x93 So. You thought we were dead.\n"
                                                 "\n  Caf\xC3\xA9 \xC3\x9C\x62\x65r \xC2\xBD \xCF\x80 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n\n")},
       {"02-greets.txt", Article("Quotes & Greets", "")},
       {"03-news.txt", Article("Group News", std::string(80, '-') + "\n  last line, no blank after\n")},
   };
+  // clang-format on
   std::vector<std::string> expected;
   for (const auto& [name, content] : files) expected.push_back(content);
   ExpectRoundTrip("pack-articles", files, expected, "--articles");
 }
 
 TEST(Command, ScreensRoundTripWithoutTheirSauce) {
-  const std::string opener = "\x1B[0;1;33m\xDC\xDC\xDB\xDB\xDF\x1B[0m\r\n\x1B[44m  \xB0\xB1\xB2 SKARNWEAVE \xB2\xB1\xB0\r\n\r\n";
+  const std::string opener =
+      "\x1B[0;1;33m\xDC\xDC\xDB\xDB\xDF\x1B[0m\r\n\x1B[44m  \xB0\xB1\xB2 SKARNWEAVE \xB2\xB1\xB0\r\n\r\n";
   const std::string logo = "\x1B[2J\x1B[5;10H\x1B[31m\xC9\xCD\xBB\r\n\x1B[0m\r\n";
   std::string sauce = "SAUCE00" + std::string(121, ' ');
   sauce[104] = 1;
@@ -128,7 +132,8 @@ TEST(Command, ArchiveLayoutAndList) {
   WriteFile(dir.path() / "src" / "01.txt", Article("Group News", "one\ntwo\n"));
   WriteFile(dir.path() / "src" / "02.txt", Article("Reviews", ""));
   const fs::path archive = dir.path() / "ARTICLES.2";
-  ASSERT_EQ(Skwpack({"pack-articles", (dir.path() / "src").string(), archive.string()}, dir.path()).status, 0);
+  ASSERT_EQ(Skwpack({"pack-articles", (dir.path() / "src").string(), archive.string()}, dir.path()).status,
+            0);
   EXPECT_EQ(FilesIn(dir.path()), (std::vector<std::string>{"ARTICLES.2", "src"}));
   EXPECT_EQ(ReadFile(archive),
             "Skarnweave archive ARTICLES.2 - packed by skwpack\r\n"
@@ -143,8 +148,9 @@ TEST(Command, RefusedPackLeavesTheOldArchiveAlone) {
   TempDir dir;
   WriteFile(dir.path() / "src" / "01.txt", Article("News", "fine\n" + std::string(81, 'x') + "\n"));
   WriteFile(dir.path() / "mag" / "ARTICLES.1", "old archive\r\n");
-  const Outcome pack = Skwpack({"pack-articles", (dir.path() / "src").string(), (dir.path() / "mag" / "ARTICLES.1").string()},
-                           dir.path());
+  const Outcome pack =
+      Skwpack({"pack-articles", (dir.path() / "src").string(), (dir.path() / "mag" / "ARTICLES.1").string()},
+              dir.path());
   EXPECT_EQ(pack.status, 1);
   EXPECT_NE(pack.err.find((dir.path() / "src" / "01.txt").string() + ":6: line is 81 characters long"),
             std::string::npos)
@@ -157,8 +163,9 @@ TEST(Command, FailedWriteLeavesNoTemporaryFile) {
   TempDir dir;
   WriteFile(dir.path() / "src" / "01.txt", Article("News", "fine\n"));
   fs::create_directories(dir.path() / "mag" / "ARTICLES.1");  // rename cannot replace a folder
-  const Outcome pack = Skwpack(
-      {"pack-articles", (dir.path() / "src").string(), (dir.path() / "mag" / "ARTICLES.1").string()}, dir.path());
+  const Outcome pack =
+      Skwpack({"pack-articles", (dir.path() / "src").string(), (dir.path() / "mag" / "ARTICLES.1").string()},
+              dir.path());
   EXPECT_EQ(pack.status, 1);
   EXPECT_NE(pack.err.find("cannot write"), std::string::npos) << pack.err;
   EXPECT_EQ(FilesIn(dir.path() / "mag"), std::vector<std::string>{"ARTICLES.1"});
@@ -167,7 +174,8 @@ TEST(Command, FailedWriteLeavesNoTemporaryFile) {
 TEST(Command, MissingSourceFolderGivesAnArchiveOfTheCommentOnly) {
   TempDir dir;
   const fs::path archive = dir.path() / "ANSI.2";
-  const Outcome pack = Skwpack({"pack-screens", (dir.path() / "not-yet").string(), archive.string()}, dir.path());
+  const Outcome pack =
+      Skwpack({"pack-screens", (dir.path() / "not-yet").string(), archive.string()}, dir.path());
   EXPECT_EQ(pack.status, 0) << pack.err;
   EXPECT_EQ(ReadFile(archive), "Skarnweave archive ANSI.2 - packed by skwpack\r\n");
   EXPECT_EQ(fs::status(archive).permissions() & fs::perms::others_read, fs::perms::others_read);
@@ -180,13 +188,15 @@ TEST(Command, CheckAndExtractRefuse) {
   WriteFile(broken, "comment\r\n\xEFNews\r\n\" VUL\",\" 01/28/95\"\r\ntext\r\n");
   const Outcome check = Skwpack({"check", broken.string()}, dir.path());
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.err.find(broken.string() + ":2: section 'News' has no closing marker line"), std::string::npos)
+  EXPECT_NE(check.err.find(broken.string() + ":2: section 'News' has no closing marker line"),
+            std::string::npos)
       << check.err;
 
   // A screen name is a file name on extraction: it may not lead out of the folder.
   const fs::path escaping = dir.path() / "ANSI.1";
   WriteFile(escaping, "comment\r\n\xEF../../EVIL\r\nx\r\n\xEF../../EVIL\r\n");
-  const Outcome extract = Skwpack({"extract", escaping.string(), (dir.path() / "out" / "deep").string()}, dir.path());
+  const Outcome extract =
+      Skwpack({"extract", escaping.string(), (dir.path() / "out" / "deep").string()}, dir.path());
   EXPECT_EQ(extract.status, 1);
   EXPECT_NE(extract.err.find("cannot be a file name"), std::string::npos) << extract.err;
   EXPECT_FALSE(fs::exists(dir.path() / "EVIL.ANS"));

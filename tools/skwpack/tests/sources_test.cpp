@@ -43,6 +43,7 @@ const std::string k81 = std::string(81, 'x');
 const std::string kSauceTail = "\x1A" + std::string("SAUCE00") + std::string(121, ' ');
 
 TEST(PackRefusal, EachFaultIsNamedWithFileAndLine) {
+  // clang-format off
   const std::vector<FolderCase> cases = {
       {"duplicate article name", Kind::kArticles,
        {{"01.txt", Article("Greets", "a\n")}, {"02.txt", Article("Greets", "b\n")}},
@@ -99,6 +100,7 @@ TEST(PackRefusal, EachFaultIsNamedWithFileAndLine) {
       {"0x1A inside a screen", Kind::kScreens, {{"LOGO.ANS", "a\r\nb\x1A\x63\r\nd\r\n" + kSauceTail}},
        "LOGO.ANS:2: byte 0x1A (DOS end of file) at column 2 inside the section"},
   };
+  // clang-format on
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;
@@ -106,7 +108,8 @@ TEST(PackRefusal, EachFaultIsNamedWithFileAndLine) {
     const std::vector<Problem> problems = PackProblems(dir.path(), c.kind);
     ASSERT_EQ(problems.size(), 1u) << AllOf(problems);
     const std::string expected = (dir.path() / c.message).string();
-    EXPECT_TRUE(Describe(problems[0]).starts_with(expected)) << Describe(problems[0]) << "\nwanted " << expected;
+    EXPECT_TRUE(Describe(problems[0]).starts_with(expected))
+        << Describe(problems[0]) << "\nwanted " << expected;
   }
 }
 
@@ -122,11 +125,13 @@ TEST(PackRefusal, GlyphsThePagerTakesAsControlsButNoOthers) {
     ASSERT_TRUE(s.has_value());
     const std::vector<Problem> found = Validate(std::span(&*s, 1), Kind::kArticles);
     ASSERT_EQ(found.size(), 1u) << AllOf(found);
-    EXPECT_TRUE(Describe(found[0]).starts_with("a.txt:5: '" + glyph + "' at column 2 is code " + std::to_string(code)))
+    EXPECT_TRUE(Describe(found[0]).starts_with("a.txt:5: '" + glyph + "' at column 2 is code " +
+                                               std::to_string(code)))
         << Describe(found[0]);
   }
   // Their neighbours are glyphs the pager draws: smileys, card suits, the escape arrow.
-  for (const std::string glyph : {"\xE2\x98\xBA", "\xE2\x97\x98", "\xE2\x99\xAB", "\xE2\x86\x90", "\xE2\x86\x93"}) {
+  for (const std::string glyph :
+       {"\xE2\x98\xBA", "\xE2\x97\x98", "\xE2\x99\xAB", "\xE2\x86\x90", "\xE2\x86\x93"}) {
     SCOPED_TRACE(glyph);
     std::vector<Problem> problems;
     const auto s = ReadArticle(Article("News", glyph + "\n"), "a.txt", problems);
@@ -139,10 +144,12 @@ TEST(PackRefusal, EveryFaultOfAFolderIsReportedAtOnce) {
   TempDir dir;
   WriteFile(dir.path() / "01.txt", Article("News", k81 + "\n\xE2\x9C\x93\n"));
   WriteFile(dir.path() / "02.txt", Article("News", "fine\n"));
-  EXPECT_EQ(PackProblems(dir.path(), Kind::kArticles).size(), 3u) << AllOf(PackProblems(dir.path(), Kind::kArticles));
+  EXPECT_EQ(PackProblems(dir.path(), Kind::kArticles).size(), 3u)
+      << AllOf(PackProblems(dir.path(), Kind::kArticles));
 }
 
 TEST(PackAccept, SourcesAtTheLimitsPack) {
+  // clang-format off
   const std::vector<FolderCase> cases = {
       {"80 characters", Kind::kArticles, {{"01.txt", Article("News", std::string(80, 'x') + "\n")}}, ""},
       {"199 lines", Kind::kArticles, {{"01.txt", Article("News", Repeat("line\n", 199))}}, ""},
@@ -158,6 +165,7 @@ TEST(PackAccept, SourcesAtTheLimitsPack) {
        {{"01.txt", Article("News", "a\n")}, {"notes.md", "Section"}, {".01.txt", "junk"}, {"01.txt~", "junk"}},
        ""},
   };
+  // clang-format on
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;
@@ -228,7 +236,9 @@ TEST(ReadScreen, LinesEndAtCrLfOrLoneLf) {
 }
 
 TEST(SourceFileName, ExtractedNamesKeepOrderAndStayInTheFolder) {
-  const Section news = MakeSection("Group News: \x81" "ber #3!");
+  const Section news = MakeSection(
+      "Group News: \x81"
+      "ber #3!");
   EXPECT_EQ(SourceFileName(news, Kind::kArticles, 2, 9), "03-group-news-ber-3.txt");
   EXPECT_EQ(SourceFileName(news, Kind::kArticles, 99, 120), "100-group-news-ber-3.txt");
   EXPECT_EQ(SourceFileName(MakeSection("!!"), Kind::kArticles, 0, 1), "01-article.txt");
