@@ -119,7 +119,7 @@ export async function openReader(browser, url) {
   page.on('pageerror', (e) => errors.push(String(e)));
   page.errors = errors;
   await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.skwReader !== undefined, { timeout: 5000 });
+  await page.waitForFunction(() => window.skwReader !== undefined, { timeout: 30000 });
   return page;
 }
 

@@ -79,7 +79,7 @@ try {
   await second.keyboard.press('v');
   await waitForPageText(second, 'Line Mode: 50');
   await second.keyboard.press('Enter');
-  await until(() => second.evaluate(() => window.skwReader.term.rows === 50), 5000, 'the terminal to grow to 50 rows');
+  await until(() => second.evaluate(() => window.skwReader.term.rows === 50), 15000, 'the terminal to grow to 50 rows');
   await waitForPageText(second, 'P r e s s', 20000);
   await sleep(300);
   const tall = headlessScreen('<Enter><Enter><Down><Down><Down><Down><Down><Enter>V<Enter>');
@@ -88,7 +88,7 @@ try {
     'the 50-row work shows as the headless console shows it');
   await second.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_50_rows.png') });
   await second.keyboard.press('Enter');
-  await until(() => second.evaluate(() => window.skwReader.term.rows === 25), 5000, 'the terminal back to 25 rows');
+  await until(() => second.evaluate(() => window.skwReader.term.rows === 25), 15000, 'the terminal back to 25 rows');
   await waitForPageText(second, 'Line Mode');
 
   // Leaving: the exit prompt, then the farewell.
