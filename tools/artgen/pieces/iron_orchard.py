@@ -25,8 +25,8 @@ FENCE_TOP = 176       # pixel row of the fence's top edge
 FENCE_BOTTOM = 189
 
 NEAR = [YELLOW, BROWN, BROWN, BROWN, RED, BLACK]
-MIDDLE = [BROWN, BROWN, RED, RED, BLACK]
-FAR = [BROWN, RED, RED, BLACK]
+MIDDLE = [YELLOW, BROWN, BROWN, RED, RED, BLACK]
+FAR = [BROWN, BROWN, RED, RED, BLACK]
 FARTHEST = [RED, RED, BLACK]
 
 ARCHES = (0.17, 0.81)  # wheel centres along the body, front to back
@@ -354,7 +354,7 @@ def fence(cv):
 
     x0, x1 = nx - 1, nx + text_width(BLOCK, "OZEL", gap=3) + 1
     regions.outline(cv, letters, BLACK, x0, x1, npy - 1, npy + 11)
-    regions.fill(cv, letters, [YELLOW, BROWN, BROWN, RED], x0, x1, npy, npy + 10)
+    regions.fill(cv, letters, [BROWN, BROWN, BROWN, RED], x0, x1, npy, npy + 10)
     regions.fill(cv, drips, [BROWN, RED], x0, x1, npy + 10, FENCE_BOTTOM)
 
 
