@@ -74,7 +74,7 @@ def rust(x, py, seed):
     """Low, blotchy variation of the rust, the same for every run."""
     h = math.sin(x * 0.9 + seed) * math.cos(py * 0.7 - seed * 1.3) \
         + math.sin((x + py) * 0.37 + seed * 2.1)
-    return 0.06 * h
+    return 0.035 * h
 
 
 class Wreck:
@@ -262,7 +262,7 @@ def orchard(cv):
     r = rng(17)
     rows = [
         # foot, length, height, spacing, offset, ramp
-        (HPY + 5, 11, 4, 7, 1, FARTHEST),
+        (HPY + 5, 11, 4, 9, 2, FARTHEST),
         (HPY + 20, 20, 7, 12, 5, FAR),
         (HPY + 38, 30, 10, 17, 0, MIDDLE),
     ]
