@@ -251,9 +251,11 @@ def logo(cv):
 
 
 def drift(cv, x0, x1, py, colour=DGREY):
-    """A little snow banked on the ground at a body's foot."""
+    """A little snow banked against a body's foot, highest in the middle."""
     for x in range(max(0, x0), min(cv.w, x1 + 1)):
-        cv.px(x, py, colour)
+        cv.px(x, py, DGREY)
+        if x0 < x < x1:
+            cv.px(x, py - 1, colour)
 
 
 def orchard(cv):
@@ -275,7 +277,7 @@ def orchard(cv):
                         wheels=wheels, seed=k + 7 * n)
             car.place(cv, ramp)
             if n:
-                drift(cv, x, x + height - 1, foot, GREY if n == 2 else DGREY)
+                drift(cv, x - 1, x + height, foot, GREY if n == 2 else DGREY)
 
 
 def wrecks(cv):
@@ -283,9 +285,10 @@ def wrecks(cv):
     another, and one more stood on its nose, all whole on the screen the
     viewer leaves up."""
     lying = [
-        # x, top, length, height, facing, wheels, crush
+        # x, top, length, height, facing, wheels, crush; the one on top
+        # first, so the one under it keeps its roof and its snow
+        (4, GROUND - 18 - 11, 34, 14, -1, (False, False), 0.22),
         (0, GROUND - 18, 41, 18, 1, (True, True), 0.0),
-        (4, GROUND - 18 - 10, 34, 14, -1, (False, False), 0.22),
         (57, GROUND - 14, 22, 14, -1, (True, True), 0.0),
     ]
     for i, (x, top, length, height, facing, wheels, crush) in enumerate(lying):
@@ -302,7 +305,7 @@ def snowbank(cv):
         if py < edge or py >= FENCE_TOP:
             return None
         return (py - edge) / (FENCE_TOP - edge + 0.01)
-    regions.fill(cv, bank, [WHITE, WHITE, GREY, DGREY], 0, cv.w - 1, GROUND - 5, FENCE_TOP - 1)
+    regions.fill(cv, bank, [WHITE, WHITE, WHITE, GREY], 0, cv.w - 1, GROUND - 5, FENCE_TOP - 1)
 
 
 def snowfall(cv):
