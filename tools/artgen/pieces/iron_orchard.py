@@ -222,10 +222,11 @@ def crane(cv):
     cv.pfill(58, y_bot + 1, 63, y_bot + 5, BLACK)
     # the trolley, the cable and the magnet, over the brightest sky
     cv.pfill(25, y_bot + 1, 29, y_bot + 2, BLACK)
-    cv.pline(27, y_bot + 3, 27, top + 26, BLACK)
-    cv.pline(26, top + 27, 22, top + 31, BLACK)
-    cv.pline(28, top + 27, 32, top + 31, BLACK)
-    cv.pellipse(27, top + 34, 7, 3, BLACK)
+    drop = top + 33   # low over the glow, in sight on the 50-line screen
+    cv.pline(27, y_bot + 3, 27, drop, BLACK)
+    cv.pline(26, drop + 1, 22, drop + 5, BLACK)
+    cv.pline(28, drop + 1, 32, drop + 5, BLACK)
+    cv.pellipse(27, drop + 8, 7, 3, BLACK)
 
 
 def logo(cv):
