@@ -1,10 +1,12 @@
 """AW-01 "Iron Orchard", Rustgleam of Ozel.
 
-A scrapyard at dusk: old car bodies stood on end in rows like an
-orchard, under a dark red sky just after the sun has gone down behind
-the yard.  Each body is brown and orange, lit from the glow on the left,
-with one line of snow along its top; black is left between them so the
-orange can glow.  The group's name is rusted into the fence at the foot.
+A scrapyard at dusk under a dark red sky, the sun just gone down behind
+the yard and snow coming down.  Rows of old car bodies stand on their
+noses like an orchard; in front, wrecks lie stacked on their wheels.
+Every body is brown and orange, lit from the glow low on the left, with
+one line of snow along its top, and black left between them so the
+orange can glow.  The magnet crane hangs over the yard, and the group's
+name is rusted into the fence at the foot.
 """
 
 import math
@@ -15,132 +17,188 @@ import regions
 from credits import credit_row
 
 H = 96
-HORIZON = 60          # text row where the yard's ground starts
+HORIZON = 56          # text row where the yard's ground starts
 HPY = HORIZON * 2
-VX = 39.5             # the far end of the lane, where the glow is
-FENCE_TOP = 174       # pixel row of the fence's top edge
-FENCE_BOTTOM = 187
+VX = 24.5             # where the last of the glow sits on the horizon
+GROUND = 174          # pixel row the front wrecks stand on
+FENCE_TOP = 176       # pixel row of the fence's top edge
+FENCE_BOTTOM = 189
 
 NEAR = [YELLOW, BROWN, BROWN, BROWN, RED, BLACK]
-MIDDLE = [BROWN, BROWN, RED, BLACK]
-FAR = [BROWN, RED, RED, BLACK]
+MIDDLE = [YELLOW, BROWN, BROWN, RED, RED, BLACK]
+FAR = [BROWN, BROWN, RED, RED, BLACK]
 FARTHEST = [RED, RED, BLACK]
 
-
-def profile(v):
-    """Where the body starts across its width, at height v (0 top .. 1
-    bottom): boot, rear window, roof, windscreen, bonnet."""
-    stops = [(0.0, 0.24), (0.15, 0.24), (0.23, 0.0), (0.5, 0.0), (0.63, 0.27), (1.0, 0.3)]
-    for (v0, e0), (v1, e1) in zip(stops, stops[1:]):
-        if v <= v1:
-            return e0 + (e1 - e0) * (v - v0) / (v1 - v0)
-    return stops[-1][1]
+ARCHES = (0.17, 0.81)  # wheel centres along the body, front to back
+TYRE = 0.20            # tyre radius, of the body's height
 
 
-ARCHES = (0.2, 0.8)
-
-
-def car_on_end(x, base, w, h, flip=False, holes=()):
-    """The shape of a car body stood on its nose: its left edge is the
-    roof line, its right edge the sills with the two wheel arches cut out,
-    the side windows open.  Shading runs from the lit left edge of every
-    cross-section to black on the right."""
-    top = base - h
-
-    def shape(px, py):
-        v = (py + 0.5 - top) / h
-        if v < 0 or v >= 1:
+def side(u, v, length, height):
+    """A car body seen from the side, in its own terms: u runs from the
+    front bumper (0) to the rear (1), v from the roof (0) to the bottom
+    of the tyres (1).  Returns None outside, "window" in an empty window,
+    "arch" in a wheel arch, "door" on a shut line, "crease" on the
+    pressed line along the flank, else "body"."""
+    if not (0 <= u < 1 and 0 <= v < 1):
+        return None
+    belt, sill = 0.40, 0.80
+    if v < belt:
+        # the cabin narrows to the roof: windscreen in front, rear window
+        f = 0.34 - 0.10 * v / belt
+        b = 0.70 + 0.10 * v / belt
+        if u < f or u > b:
             return None
-        u = (px + 0.5 - x) / w
-        if u < 0 or u >= 1:
-            return None
-        uu = 1 - u if flip else u
-        e = profile(v)
-        # the bumper ends are rounded
-        if (v < 0.03 or v > 0.975) and (uu < e + 0.08 or uu > 0.9):
-            return None
-        if uu < e:
-            return None
-        for vc in ARCHES:
-            dx, dy = (uu - 1.0) * w, (v - vc) * h
-            if dx * dx + dy * dy < (0.3 * w) ** 2:
+        inset_v, inset_u = 1.5 / height, 1.5 / length
+        pillar = abs(u - 0.53) < 1.0 / length
+        if v > inset_v and v < belt - 0.5 / height and u > f + inset_u * 1.5 \
+                and u < b - inset_u * 1.5 and not pillar:
+            return "window"
+        return "body"
+    # the nose and the tail round off
+    if (u < 0.02 or u > 0.985) and (v < belt + 0.08 or v > sill - 0.02):
+        return None
+    for uc in ARCHES:
+        dx, dy = (u - uc) * length, (v - 1.0 + TYRE) * height
+        if dx * dx + dy * dy < ((TYRE + 0.03) * height + 0.5) ** 2:
+            return "arch"
+    if v >= sill:
+        return None
+    if abs(u - 0.34) * length < 0.5 or abs(u - 0.53) * length < 0.5:
+        return "door"
+    if abs(v - 0.56) * height < 0.5:
+        return "crease"
+    return "body"
+
+
+def rust(x, py, seed):
+    """Low, blotchy variation of the rust, the same for every run."""
+    h = math.sin(x * 0.9 + seed) * math.cos(py * 0.7 - seed * 1.3) \
+        + math.sin((x + py) * 0.37 + seed * 2.1)
+    return 0.035 * h
+
+
+class Wreck:
+    """A car body placed in the picture: lying on its wheels (stacked)
+    or stood on its nose with its roof to one side (the orchard's trees).
+    Shading follows one light, the glow low on the horizon to the left:
+    the lit edge toward it, black on the far side."""
+
+    def __init__(self, x, top, length, height, upright=False, facing=1,
+                 wheels=(True, True), seed=0, crush=0.0):
+        self.x, self.top, self.length, self.height = x, top, length, height
+        self.upright, self.facing = upright, facing
+        self.wheels, self.seed, self.crush = wheels, seed, crush
+        if upright:
+            self.w, self.h = height, length
+        else:
+            self.w, self.h = length, height
+
+    def local(self, px, py):
+        sx, sy = px + 0.5 - self.x, py + 0.5 - self.top
+        if self.upright:
+            # nose on the ground, roof toward `facing`
+            u = 1 - sy / self.length
+            v = sx / self.height if self.facing < 0 else 1 - sx / self.height
+        else:
+            u = sx / self.length if self.facing > 0 else 1 - sx / self.length
+            v = sy / self.height
+        return u, v, sx, sy
+
+    def part(self, px, py):
+        u, v, _, _ = self.local(px, py)
+        if not self.upright and self.crush and v < 0.40:
+            # the roof pushed flat: the cabin loses its top rows
+            if v < self.crush:
                 return None
-        for (a, b) in ((0.25, 0.36), (0.385, 0.5)):
-            if a <= v <= b and e + 0.1 <= uu <= 0.52:
-                return None
-        for (hu, hv, hr) in holes:
-            dx, dy = (uu - hu) * w, (v - hv) * h
-            if dx * dx + dy * dy < hr * hr:
-                return None
-        # light from the left of the picture, whichever way the body faces
-        left = 0.0 if flip else e
-        right = 1 - e if flip else 1.0
-        t = 0.04 + 0.96 * (u - left) / max(right - left, 0.05)
-        # the bumper and the door shut lines read as darker lines
-        if v < 0.035 or abs(v - 0.515) < 0.009 or abs(v - 0.37) < 0.006:
+        return side(u, v, self.length, self.height)
+
+    def shape(self, px, py):
+        p = self.part(px, py)
+        if p is None or p == "arch":
+            return None
+        if p == "window":
+            return 1.0
+        _, _, sx, sy = self.local(px, py)
+        t = 0.04 + 0.7 * sx / self.w + 0.16 * sy / self.h + rust(px, py, self.seed)
+        if p == "door":
             t += 0.3
-        return min(1.0, t)
+        elif p == "crease":
+            t -= 0.18
+        return max(0.0, min(1.0, t))
 
-    return shape, (int(x) - 1, int(x + w) + 1, top - 1, base + 1)
+    def bounds(self):
+        return (int(self.x) - 1, int(self.x + self.w) + 1,
+                int(self.top) - 1, int(self.top + self.h) + 1)
 
+    def tyres(self, cv, small=False):
+        """The tyres left in the arches, the hubs catching the light."""
+        for which, there in zip(ARCHES, self.wheels):
+            if not there:
+                continue
+            r = TYRE * self.height
+            along = which if self.facing > 0 else 1 - which
+            if self.upright:
+                cx = self.x + (self.height - r if self.facing < 0 else r)
+                cy = self.top + (1 - which) * self.length
+            else:
+                cx = self.x + along * self.length
+                cy = self.top + self.height - r
+            for py in range(int(cy - r) - 1, int(cy + r) + 2):
+                for px in range(int(cx - r) - 1, int(cx + r) + 2):
+                    d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
+                    if d >= r:
+                        continue
+                    lit = px + 0.5 < cx - r * 0.2
+                    if small:
+                        cv.px(px, py, DGREY if lit else BLACK)
+                    elif d < r * 0.45:
+                        cv.px(px, py, GREY if lit else DGREY)
+                    elif d < r * 0.65:
+                        cv.px(px, py, BLACK)
+                    else:
+                        cv.px(px, py, DGREY if lit or py + 0.5 < cy else BLACK)
 
-def wheel(cv, x, base, w, h, flip, which):
-    """A tyre still on its hub in one of the arches, the hub catching the
-    light on its left."""
-    cx = x + (0.1 if flip else 0.9) * w
-    cy = base - h + ARCHES[which] * h
-    r = 0.25 * w
-    for py in range(int(cy - r) - 2, int(cy + r) + 3):
-        for px in range(int(cx - r) - 2, int(cx + r) + 3):
-            d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
-            if d < r * 0.38:
-                cv.px(px, py, GREY if px + 0.5 < cx - r * 0.1 else DGREY)
-            elif d < r * 0.55:
-                cv.px(px, py, BLACK)
-            elif d < r:
-                cv.px(px, py, DGREY if (px + 0.5 < cx - r * 0.3) else BLACK)
+    def snow(self, cv, colour=GREY):
+        """One line of snow along everything that faces up."""
+        x0, x1, py0, py1 = self.bounds()
+        for x in range(max(0, x0), min(cv.w, x1 + 1)):
+            for py in range(max(0, py0), py1 + 1):
+                s = self.shape(x, py)
+                if s is not None and s < 1.0:
+                    cv.px(x, py, colour)
+                    break
+                if s is not None:
+                    break
 
-
-def snow_on(cv, shape, bounds, colour=GREY):
-    """One line of snow: the top pixel of every column of the shape."""
-    x0, x1, py0, py1 = bounds
-    for x in range(max(0, x0), min(cv.w, x1 + 1)):
-        for py in range(max(0, py0), py1 + 1):
-            if shape(x, py) is not None:
-                cv.px(x, py, colour)
-                break
-
-
-def place(cv, shape, bounds, ramp, snow=GREY):
-    x0, x1, py0, py1 = bounds
-    regions.outline(cv, shape, BLACK, x0, x1, py0, py1)
-    regions.fill(cv, shape, ramp, x0, x1, py0, py1)
-    if snow is not None:
-        snow_on(cv, shape, bounds, snow)
+    def place(self, cv, ramp, snow=GREY, tyres=True, clip=None):
+        x0, x1, py0, py1 = self.bounds()
+        if clip is not None:
+            py1 = min(py1, clip)
+        regions.outline(cv, self.shape, BLACK, x0, x1, py0, py1)
+        regions.fill(cv, self.shape, ramp, x0, x1, py0, py1)
+        if tyres:
+            self.tyres(cv, small=self.height < 8)
+        if snow is not None:
+            self.snow(cv, snow)
 
 
 def sky(cv):
-    """Black overhead to a dark red over the yard; the last of the glow
-    sits low behind the far end of the lane, so the shade bands bow up
-    around it, """
-    ramp = [BLACK, BLACK, RED, RED, BROWN, YELLOW]
+    """Black over the title down to a dark red over the yard, the last
+    of the glow low on the horizon, so the bands bow up around it."""
+    ramp = [BLACK, RED, RED, BROWN, YELLOW]
     for y in range(0, HORIZON):
+        down = max(0.0, (y + 0.5 - 19) / (HORIZON - 19))
         for x in range(cv.w):
-            d = math.hypot((x + 0.5 - VX) / 4.0, (y + 0.5 - HORIZON))
-            t = max(0.0, 1.0 - d / 46.0) ** 1.5
+            d = math.hypot((x + 0.5 - VX) / 3.0, (y + 0.5 - HORIZON))
+            glow = max(0.0, 1.0 - d / 26.0) ** 1.6
+            t = min(1.0, 0.5 * down ** 0.6 + 0.5 * glow)
             cv.put(x, y, *ramp_cell(ramp, t))
-    # a few early stars in the black
-    for (x, y, ch, c) in [(3, 1, "·", DGREY), (71, 2, "∙", GREY), (48, 19, "·", DGREY),
-                          (66, 16, "·", GREY), (12, 21, "·", DGREY), (76, 22, "·", DGREY),
-                          (33, 20, "∙", DGREY), (58, 25, "·", DGREY)]:
-        if cv.get(x, y)[2] == 0 and cv.get(x, y)[0] == " ":
-            cv.put(x, y, ch, c, 0)
 
 
 def crane(cv):
     """The yard's magnet crane, black against the red: a lattice mast,
     the jib out over the rows, the magnet hanging on its cable."""
-    mx0, mx1, top, foot = 64, 69, 78, HPY + 14
+    mx0, mx1, top, foot = 64, 69, 58, HPY + 24
     for py in range(top, foot):
         cv.px(mx0, py, BLACK)
         cv.px(mx1, py, BLACK)
@@ -150,22 +208,25 @@ def crane(cv):
     # jib and counter-jib: two chords with a zigzag between, ties from
     # the peak over the mast, the counterweight, the cab
     y_top, y_bot = top - 4, top - 1
-    for x in range(16, 79):
+    for x in range(14, 79):
         cv.px(x, y_bot, BLACK)
         cv.px(x, y_top, BLACK)
         if x % 3 == 1:
             cv.px(x, y_top + 1, BLACK)
             cv.px(x, y_top + 2, BLACK)
-    cv.pline(66, top - 14, 20, y_top, BLACK)
-    cv.pline(67, top - 14, 77, y_top, BLACK)
-    cv.pline(mx0 + 1, top - 14, mx0 + 1, y_bot, BLACK)
-    cv.pline(mx1 - 1, top - 14, mx1 - 1, y_bot, BLACK)
+    cv.pline(66, top - 13, 16, y_top, BLACK)
+    cv.pline(67, top - 13, 77, y_top, BLACK)
+    cv.pline(mx0 + 1, top - 13, mx0 + 1, y_bot, BLACK)
+    cv.pline(mx1 - 1, top - 13, mx1 - 1, y_bot, BLACK)
     cv.pfill(71, y_bot + 1, 77, y_bot + 6, BLACK)
     cv.pfill(58, y_bot + 1, 63, y_bot + 5, BLACK)
-    # cable and magnet
-    cv.pline(27, y_bot + 1, 27, top + 22, BLACK)
-    cv.pfill(23, top + 23, 31, top + 26, BLACK)
-    cv.pline(22, top + 27, 32, top + 27, BLACK)
+    # the trolley, the cable and the magnet, over the brightest sky
+    cv.pfill(25, y_bot + 1, 29, y_bot + 2, BLACK)
+    drop = top + 33   # low over the glow, in sight on the 50-line screen
+    cv.pline(27, y_bot + 3, 27, drop, BLACK)
+    cv.pline(26, drop + 1, 22, drop + 5, BLACK)
+    cv.pline(28, drop + 1, 32, drop + 5, BLACK)
+    cv.pellipse(27, drop + 8, 7, 3, BLACK)
 
 
 def logo(cv):
@@ -190,49 +251,115 @@ def logo(cv):
     cv.text(x1 + text_width(BLOCK, "IRON", gap=2) + 4, 7, "piece for ozel", RED)
 
 
-def yard(cv):
-    """Rows of bodies across the yard, smaller toward the glow, set apart
-    so the rows behind show through the black between them."""
+def drift(cv, x0, x1, py, colour=DGREY):
+    """A little snow banked against a body's foot, highest in the middle."""
+    for x in range(max(0, x0), min(cv.w, x1 + 1)):
+        cv.px(x, py, DGREY)
+        if x0 < x < x1:
+            cv.px(x, py - 1, colour)
+
+
+def orchard(cv):
+    """Rows of bodies stood on their noses across the yard, smaller
+    toward the horizon, set apart so the rows behind show through."""
     r = rng(17)
     rows = [
-        # base, height, width, spacing, offset, ramp
-        (HPY + 3, 9, 3, 7, 2, FARTHEST),
-        (HPY + 18, 24, 6, 14, 6, FAR),
-        (HPY + 40, 40, 11, 21, 9, MIDDLE),
-        (FENCE_TOP + 8, 60, 15, 27, 3, NEAR),
+        # foot, length, height, spacing, offset, ramp
+        (HPY + 5, 11, 4, 9, 2, FARTHEST),
+        (HPY + 20, 20, 7, 12, 5, FAR),
+        (HPY + 38, 30, 10, 17, 0, MIDDLE),
     ]
-    for n, (base, h, w, spacing, off, ramp) in enumerate(rows):
-        for k, x in enumerate(range(off, 79 - w // 3, spacing)):
-            hh = int(h * (0.9 + r.random() * 0.2))
-            flip = (k + n) % 2 == 1
-            holes = ((0.62 + r.random() * 0.2, 0.6 + r.random() * 0.3, 0.08 * w),) if w > 8 else ()
-            shape, b = car_on_end(x, base, w, hh, flip=flip, holes=holes)
-            place(cv, shape, (b[0], b[1], b[2], min(b[3], FENCE_BOTTOM)), ramp)
-            if w > 4:
-                for which in (0, 1):
-                    if (k * 3 + which + n) % 5 != 0:
-                        wheel(cv, x, base, w, hh, flip, which)
+    for n, (foot, length, height, spacing, off, ramp) in enumerate(rows):
+        for k, x in enumerate(range(off, 79 - height // 2, spacing)):
+            ll = int(length * (0.9 + r.random() * 0.2))
+            facing = 1 if (k + n) % 2 else -1
+            wheels = (r.random() > 0.25, r.random() > 0.25)
+            car = Wreck(x, foot - ll, ll, height, upright=True, facing=facing,
+                        wheels=wheels, seed=k + 7 * n)
+            car.place(cv, ramp)
+            if n:
+                drift(cv, x - 1, x + height, foot, GREY if n == 2 else DGREY)
+
+
+def wrecks(cv):
+    """The front of the yard: wrecks on their wheels, one stacked on
+    another, and one more stood on its nose, all whole on the screen the
+    viewer leaves up."""
+    lying = [
+        # x, top, length, height, facing, wheels, crush; the one on top
+        # first, so the one under it keeps its roof and its snow
+        (4, GROUND - 18 - 11, 34, 14, -1, (False, False), 0.22),
+        (0, GROUND - 18, 41, 18, 1, (True, True), 0.0),
+        (57, GROUND - 14, 22, 14, -1, (True, True), 0.0),
+    ]
+    for i, (x, top, length, height, facing, wheels, crush) in enumerate(lying):
+        Wreck(x, top, length, height, facing=facing, wheels=wheels,
+              seed=31 + i, crush=crush).place(cv, NEAR)
+    Wreck(44, GROUND - 32, 32, 11, upright=True, facing=1, wheels=(True, False),
+          seed=40).place(cv, NEAR)
+
+
+def snowbank(cv):
+    """Snow along the foot of the fence, the tyres sunk into it."""
+    def bank(px, py):
+        edge = GROUND - 2 + 1.2 * math.sin(px * 0.45) + 0.8 * math.sin(px * 0.13 + 1)
+        if py < edge or py >= FENCE_TOP:
+            return None
+        return (py - edge) / (FENCE_TOP - edge + 0.01)
+    regions.fill(cv, bank, [WHITE, WHITE, WHITE, GREY], 0, cv.w - 1, GROUND - 5, FENCE_TOP - 1)
+
+
+def snowfall(cv):
+    """Flakes coming down over the sky and the black of the yard, only
+    on plain cells so no shading is broken."""
+    r = rng(5)
+    for y in range(18, FENCE_TOP // 2 - 2):
+        for x in range(cv.w):
+            if r.random() > 0.035:
+                continue
+            cell = cv.get(x, y)
+            if not isinstance(cell, tuple) or cell[0] != " ":
+                continue
+            ch = "·" if r.random() < 0.7 else "∙"
+            cv.put(x, y, ch, WHITE if r.random() < 0.4 else GREY, cell[2])
 
 
 def fence(cv):
-    """Corrugated sheets on posts, the ribs lit from the left; OZEL is
-    rust-stained into the sheets on the right."""
-    name = bitmap(BLOCK, "OZEL", gap=2)
-    nx, npy = 41, FENCE_TOP + 2
+    """Corrugated sheets on posts, the ribs catching a little light;
+    OZEL is rust run into the sheets, the stain dripping below it."""
+    name = bitmap(BLOCK, "OZEL", gap=3)
+    nx = (cv.w - text_width(BLOCK, "OZEL", gap=3)) // 2
+    npy = FENCE_TOP + 2
     y0, y1 = FENCE_TOP // 2, FENCE_BOTTOM // 2
     for y in range(y0, y1 + 1):
         for x in range(cv.w):
             if x % 13 == 0:
                 cv.put(x, y, FULL, BROWN, 0)
-                continue
-            rib = "▒▒░ "[x % 4]
-            stained = any((x - nx, 2 * y + k - npy) in name for k in (0, 1))
-            if rib == " ":
-                cv.put(x, y, " ", 7, 0)
             else:
-                cv.put(x, y, rib, RED if stained else DGREY, BROWN if stained and rib == "▓" else 0)
+                rib = "░▒░ "[x % 4]
+                cv.put(x, y, rib, DGREY, 0)
+    # snow along the top rail
     for x in range(cv.w):
-        cv.put(x, y0 - 1, LOWER, GREY, 0)
+        cv.px(x, FENCE_TOP, WHITE if x % 13 == 0 or (x * 5) % 7 else GREY)
+
+    def letters(px, py):
+        if (px - nx, py - npy) not in name:
+            return None
+        return (py - npy) / 10.0
+
+    def drips(px, py):
+        # a run of rust below some of the letters' feet
+        k = px - nx
+        if py < npy + 10 or py > npy + 10 + (k * 7) % 4 or k % 3:
+            return None
+        if (k, 9) not in name:
+            return None
+        return 0.8
+
+    x0, x1 = nx - 1, nx + text_width(BLOCK, "OZEL", gap=3) + 1
+    regions.outline(cv, letters, BLACK, x0, x1, npy - 1, npy + 11)
+    regions.fill(cv, letters, [BROWN, BROWN, BROWN, RED], x0, x1, npy, npy + 10)
+    regions.fill(cv, drips, [BROWN, RED], x0, x1, npy + 10, FENCE_BOTTOM)
 
 
 def build():
@@ -240,8 +367,11 @@ def build():
     sky(cv)
     logo(cv)
     crane(cv)
-    yard(cv)
+    orchard(cv)
+    wrecks(cv)
+    snowbank(cv)
     fence(cv)
-    credit_row(cv, H - 2, [(2, "iron orchard", GREY), (15, "rustgleam / ozel", BROWN),
+    snowfall(cv)
+    credit_row(cv, H - 1, [(2, "iron orchard", GREY), (15, "rustgleam / ozel", BROWN),
                            (48, "skarnweave #3 review winner", DGREY)], "rg", (LRED, YELLOW))
     return cv
