@@ -17,22 +17,28 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: skwshot [--aspect | --html] [--cells C,R,W,H] SCREEN OUT\n"
-    "       skwshot [--aspect | --html] [--cells C,R,W,H] [--whole] --section ARCHIVE NAME A|B OUT\n"
+    "usage: skwshot [--aspect] [--cells C,R,W,H] [--html] SCREEN OUT\n"
+    "       skwshot [--aspect] [--cells C,R,W,H] [--html] [--whole] --section ARCHIVE NAME A|B OUT\n"
     "  SCREEN   a screen file as SKW_SCREEN writes it\n"
     "  --section  a section of an ANSI archive as the viewer shows it at its prompt\n"
     "             (A: 80 x 25, B: 80 x 50)\n"
     "  --whole  the whole piece unscrolled, as tall as its rows\n"
     "  --aspect the 4:3 picture of a VGA monitor (960 x 720) instead of 720 x 400\n"
     "  --html   a self-contained HTML page of the screen's text instead of a PNG\n"
+    "           (the whole screen: not with --aspect or --cells)\n"
     "  --cells  only the W x H cells from column C, row R (counted from 1), in a PNG\n";
 
-// "C,R,W,H": four whole numbers, the block at least one cell.
+// "C,R,W,H": four whole numbers, the block at least one cell and inside the
+// 80 columns and the most rows a piece can have; whether it fits the screen
+// drawn is checked once that is known.
 bool ParseCells(const std::string& text, skw::shot::CellBlock& block) {
+  constexpr int kMostRows = 999;
   char end = 0;
   return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &block.column, &block.row, &block.width, &block.height,
                      &end) == 4 &&
-         block.column >= 1 && block.row >= 1 && block.width >= 1 && block.height >= 1;
+         block.column >= 1 && block.column <= skw::render::kColumns && block.width >= 1 &&
+         block.width <= skw::render::kColumns + 1 - block.column && block.row >= 1 &&
+         block.row <= kMostRows && block.height >= 1 && block.height <= kMostRows + 1 - block.row;
 }
 
 int Fail(const std::string& message) {
@@ -75,9 +81,11 @@ int main(int argc, char** argv) {
     else if (arg == "--html") html = true;
     else if (arg == "--whole") whole = true;
     else if (arg == "--section") section = true;
-    else if (arg == "--cells" && i + 1 < argc) {
+    else if (arg == "--cells") {
       cells = true;
-      if (!ParseCells(argv[++i], block)) return Fail(std::string("--cells wants C,R,W,H, not ") + argv[i]);
+      if (i + 1 == argc) return Fail("--cells wants C,R,W,H");
+      if (!ParseCells(argv[++i], block))
+        return Fail(std::string("--cells wants C,R,W,H inside the screen, not ") + argv[i]);
     } else if (arg == "--help") return std::fputs(kUsage, stdout), 0;
     else if (arg.starts_with("--")) return Fail("unknown option " + arg + "\n" + kUsage);
     else args.push_back(arg);

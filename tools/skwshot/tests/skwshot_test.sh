@@ -55,6 +55,9 @@ an unwritable output|$here/menu.scn $dir/file/x.png
 a block past the screen's edge|--cells 75,1,7,1 $here/menu.scn $dir/out/x.png
 a block below the screen|--cells 1,22,80,5 $here/menu.scn $dir/out/x.png
 a block that is no block|--cells 1,1,0,1 $here/menu.scn $dir/out/x.png
+a block of huge numbers|--cells 2147483647,1,2147483647,1 $here/menu.scn $dir/out/x.png
+a block of huge rows|--cells 1,2147483647,1,2147483647 $here/menu.scn $dir/out/x.png
+a block not given|$here/menu.scn $dir/out/x.png --cells
 EOT
 
 [ $failed = 0 ] && echo "skwshot: all cases passed"
