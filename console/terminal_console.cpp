@@ -25,9 +25,15 @@ namespace {
 
 constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
 
-// What a signal handler writes to give the terminal back: prepared ahead.
-char gLeaveBytes[512];
-volatile sig_atomic_t gLeaveLength = 0;
+// What a signal handler writes to give the terminal back: prepared ahead, in
+// two buffers, so that a new one is written while the handler may still take
+// the one published before (the index flips only once it is whole).
+struct LeaveBytes {
+  char bytes[512];
+  std::size_t length = 0;
+};
+LeaveBytes gLeave[2];
+std::atomic<int> gLeaveShown{0};
 struct termios gSavedModes;
 volatile sig_atomic_t gModesSaved = 0;
 int gWakeFd = -1;
@@ -92,11 +98,12 @@ void GiveBackTerminal() {
   // Bounded: a writer that crashed mid-write, or a terminal that no longer
   // drains, must not keep the restore from happening.
   for (int i = 0; i < 200 && gWriting.load() != 0; ++i) SleepBriefly();
-  for (sig_atomic_t done = 0; done < gLeaveLength;) {
-    const ssize_t n = write(STDOUT_FILENO, gLeaveBytes + done, static_cast<std::size_t>(gLeaveLength - done));
+  const LeaveBytes& leave = gLeave[gLeaveShown.load()];
+  for (std::size_t done = 0; done < leave.length;) {
+    const ssize_t n = write(STDOUT_FILENO, leave.bytes + done, leave.length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    done += static_cast<sig_atomic_t>(n);
+    done += static_cast<std::size_t>(n);
   }
   if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
 }
@@ -241,10 +248,11 @@ void TerminalConsole::PrepareGiveBackBytes() {
   leaveTerminalRows_ = terminalRows_;
   const std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff +
                             caps_.MoveTo(std::min(leaveRow_, std::max(terminalRows_ - 1, 0)), 0);
-  const std::size_t length = std::min(bytes.size(), sizeof gLeaveBytes);
-  gLeaveLength = 0;
-  std::memcpy(gLeaveBytes, bytes.data(), length);
-  gLeaveLength = static_cast<sig_atomic_t>(length);
+  const int next = 1 - gLeaveShown.load();
+  LeaveBytes& leave = gLeave[next];
+  leave.length = std::min(bytes.size(), sizeof leave.bytes);
+  std::memcpy(leave.bytes, bytes.data(), leave.length);
+  gLeaveShown.store(next);
 }
 
 bool TerminalConsole::SetUp(std::string& reason) {

@@ -100,7 +100,9 @@ void WindowConsole::Window::Wake() {
   if (wakePending.exchange(true)) return;
   SDL_Event event{};
   event.type = wakeEvent;
-  sdl->SDL_PushEvent(&event);
+  // A push that failed (a full queue) must not leave the flag up, or no wake
+  // would ever be sent again.
+  if (sdl->SDL_PushEvent(&event) != 1) wakePending.store(false);
 }
 
 // Setup and teardown, mirror images.
