@@ -19,11 +19,10 @@
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/signal_sets.h"
+#include "render/text_renderer.h"
 
 namespace skw {
 namespace {
-
-constexpr double kBlinkHalfPeriodMs = 250;  // the VGA blinks at about 2 Hz
 
 // What a signal handler writes to give the terminal back: prepared ahead, in
 // two buffers, so that a new one is written while the handler may still take
@@ -466,7 +465,7 @@ void TerminalConsole::RenderLoop() {
   FramePacer pacer(MonotonicMs());
   while (running_) {
     const std::uint32_t request = a.presentRequest.load();
-    const bool blinkOn = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
+    const bool blinkOn = render::PhaseAt(MonotonicMs()).blinkOn;
     const bool pending = request != handledRequest_ || gResized ||
                          a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
                          (frame_.hasBlink && blinkOn != lastBlinkOn_);
@@ -474,8 +473,7 @@ void TerminalConsole::RenderLoop() {
       // Asleep until a program asks for a screen (as it does before every
       // wait) or the input thread does (a new size, a child's end); only
       // blinking cells on the screen set a time, the next flip of the blink.
-      const double wait =
-          frame_.hasBlink ? kBlinkHalfPeriodMs - std::fmod(MonotonicMs(), kBlinkHalfPeriodMs) : kForever;
+      const double wait = frame_.hasBlink ? render::UntilNextPhase(MonotonicMs(), false) : kForever;
       FutexWait(a.presentRequest, request, wait);
       continue;
     }
@@ -492,7 +490,7 @@ void TerminalConsole::RenderLoop() {
 bool TerminalConsole::Render() {
   Adapter& a = TheAdapter();
   const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
-  lastBlinkOn_ = static_cast<long>(MonotonicMs() / kBlinkHalfPeriodMs) % 2 == 0;
+  lastBlinkOn_ = render::PhaseAt(MonotonicMs()).blinkOn;
   CaptureFrame(a, lastBlinkOn_, frame_);
   std::string out;
 
