@@ -41,6 +41,15 @@ std::string ConsoleNames() {
 
 }  // namespace
 
+ConsoleMaker QuietConsole() {
+  setenv("SKW_KEYS", "", 1);
+  unsetenv("SKW_SCREEN");
+  unsetenv("SKW_SOUND_LOG");
+  unsetenv("SKW_ADAPTER_FD");
+  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
+          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }};
+}
+
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
   const char* chosen = std::getenv("SKW_CONSOLE");
   if (!chosen || !*chosen) return kConsoles[0].maker;

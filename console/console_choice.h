@@ -12,4 +12,9 @@ namespace skw {
 // the process with a message naming `programName` when it names none.
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName);
 
+// The console of an editors' tool that draws art with the viewer's own
+// interpreter: headless, typing no key, writing no screen or sound file, on
+// an adapter of its own whoever started the tool.
+ConsoleMaker QuietConsole();
+
 }  // namespace skw

@@ -164,14 +164,9 @@ int FromAnsi(int argc, char** argv, const std::vector<std::string>& args) {
     return 1;
   }
   // The art is drawn on an emulated PC of the tool's own, with no terminal.
-  setenv("SKW_CONSOLE", "headless", 1);
-  setenv("SKW_KEYS", "", 1);
-  unsetenv("SKW_SCREEN");
-  unsetenv("SKW_SOUND_LOG");
-  unsetenv("SKW_ADAPTER_FD");
   skw::PcSetup setup;
   setup.programName = "skwpic";
-  skw::StartPc(argc, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
+  skw::StartPc(argc, argv, setup, skw::QuietConsole());
   const PicFile picture = skw::picfile::FromAnsi(ansi, args[3], width, height);
   if (!WriteFile(args[2], skw::picfile::Format(picture))) {
     std::cerr << args[2] << ": cannot write\n";

@@ -49,15 +49,10 @@ int Fail(const std::string& message) {
 // The interpreter runs on the emulated PC: a headless console that types no
 // key and writes no screen file.
 void StartQuietPc(char* program) {
-  setenv("SKW_CONSOLE", "headless", 1);
-  setenv("SKW_KEYS", "", 1);
-  unsetenv("SKW_SCREEN");
-  unsetenv("SKW_SOUND_LOG");
-  unsetenv("SKW_ADAPTER_FD");
   skw::PcSetup setup;
   setup.programName = "skwshot";
   char* argv[] = {program, nullptr};
-  skw::StartPc(1, argv, setup, skw::ConsoleFromEnvironment(setup.programName));
+  skw::StartPc(1, argv, setup, skw::QuietConsole());
 }
 
 // The picture to write: the screen at scale 1, cut to the block when one is
