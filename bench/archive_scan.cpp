@@ -174,11 +174,6 @@ class ScanReporter : public skw::bench::GoalReporter {
 
 int main(int argc, char** argv) {
   if (skw::CreateAdapter() < 0) return 1;
-  std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  gFolder = pattern;
   ScanReporter reporter;
-  const int status = skw::bench::RunBenchmarks(argc, argv, reporter);
-  std::filesystem::remove_all(gFolder);
-  return status;
+  return skw::bench::RunBenchmarksInScratch(argc, argv, reporter, gFolder);
 }

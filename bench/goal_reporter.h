@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +81,17 @@ inline int RunBenchmarks(int argc, char** argv, GoalReporter& reporter) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
+}
+
+// The same, with a scratch folder of the benchmark's own for its inputs and
+// outputs: made before the runs (its path in `folder`), removed after them.
+inline int RunBenchmarksInScratch(int argc, char** argv, GoalReporter& reporter, std::string& folder) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  folder = pattern;
+  const int status = RunBenchmarks(argc, argv, reporter);
+  std::filesystem::remove_all(folder);
+  return status;
 }
 
 }  // namespace skw::bench

@@ -109,11 +109,6 @@ class RenderReporter : public skw::bench::GoalReporter {
 
 int main(int argc, char** argv) {
   if (skw::CreateAdapter() < 0) return 1;
-  std::string pattern = (std::filesystem::temp_directory_path() / "skw-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  gFolder = pattern;
   RenderReporter reporter;
-  const int status = skw::bench::RunBenchmarks(argc, argv, reporter);
-  std::filesystem::remove_all(gFolder);
-  return status;
+  return skw::bench::RunBenchmarksInScratch(argc, argv, reporter, gFolder);
 }
