@@ -6,11 +6,7 @@
 # normally with the terminal as before and its working directory gone.
 # Usage: job_control.sh SKW3
 source "$(dirname "$0")/lib.sh"
-skw3=$(realpath "$1")
-[ -x "$skw3" ] || fail "no magazine at $skw3"
-work="$TEST_DIR/tmp"
-drive="$TEST_DIR/drive"
-mkdir -p "$work" "$drive"
+magazine_under_test "$1"
 
 tmux_start 90 30 "env PS1='$ ' TERM=xterm-256color bash --norc --noprofile -i"
 tty=$(tmux_cmd display-message -p -t t '#{pane_tty}')

@@ -6,12 +6,9 @@
 # what the screen shows, and nothing is scrolled away.
 # Usage: last_screen.sh SKW3
 source "$(dirname "$0")/lib.sh"
-skw3=$(realpath "$1")
-[ -x "$skw3" ] || fail "no magazine at $skw3"
-work="$TEST_DIR/tmp"
-drive="$TEST_DIR/drive"
+magazine_under_test "$1"
 broken="$TEST_DIR/broken"
-mkdir -p "$work" "$drive" "$broken"
+mkdir -p "$broken"
 # A magazine without its first screen archive: the opener cannot be shown.
 for file in "$(dirname "$skw3")"/*; do
   [ "$(basename "$file")" = ANSI.1 ] || cp -p "$file" "$broken/"

@@ -52,3 +52,13 @@ cleanup() {
   rm -rf "$TEST_DIR"
 }
 trap cleanup EXIT
+
+# magazine_under_test SKW3: sets skw3 to the magazine's program and makes
+# work (its TMPDIR) and drive (its drive C:) in the test's folder.
+magazine_under_test() {
+  skw3=$(realpath "$1")
+  [ -x "$skw3" ] || fail "no magazine at $skw3"
+  work="$TEST_DIR/tmp"
+  drive="$TEST_DIR/drive"
+  mkdir -p "$work" "$drive"
+}

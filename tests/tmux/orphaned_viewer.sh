@@ -5,11 +5,7 @@
 # leaves the terminal's modes alone: they were SKW3's to restore.
 # Usage: orphaned_viewer.sh SKW3
 source "$(dirname "$0")/lib.sh"
-skw3=$(realpath "$1")
-[ -x "$skw3" ] || fail "no magazine at $skw3"
-work="$TEST_DIR/tmp"
-drive="$TEST_DIR/drive"
-mkdir -p "$work" "$drive"
+magazine_under_test "$1"
 
 tmux_start 80 25 "cd '$(dirname "$skw3")' && TMPDIR='$work' SKW_DRIVE_C='$drive' ./SKW3"
 wait_for "Volume" 15
