@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -151,6 +152,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
   if (o.magazine.empty() || o.applications.empty()) {
     std::fprintf(stderr, "skwserve: --magazine and --applications are required (see --help)\n");
     return std::nullopt;
+  }
+  // Absolute: each program is started from a directory of its own.
+  for (std::string* dir : {&o.magazine, &o.applications}) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "skwserve: %s: %s\n", dir->c_str(), ec.message().c_str());
+      return std::nullopt;
+    }
+    *dir = absolute.lexically_normal().string();
   }
   if (access((o.magazine + "/SKW3").c_str(), X_OK) != 0) {
     std::fprintf(stderr, "skwserve: no SKW3 to run in %s\n", o.magazine.c_str());

@@ -23,7 +23,14 @@ int PidFdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 
 
 bool SessionDirectory::Make(const std::string& sessionId) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/skwserve-" + sessionId + "-XXXXXX";
+  // Absolute: the program runs in a directory of its own and is given this.
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(base && *base ? base : "/tmp", ec);
+  if (ec) {
+    errno = ec.value();
+    return false;
+  }
+  std::string pattern = where.string() + "/skwserve-" + sessionId + "-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (!mkdtemp(path.data())) return false;

@@ -1,13 +1,13 @@
 // skwserve's limits and ends, through plain WebSocket clients: a full
 // magazine, too many from one address, a foreign page, messages too big or
 // malformed, paths outside the page, an idle reader, an application sent,
-// and SIGTERM.
+// SIGTERM, and a server started with relative paths.
 import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep,
+  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep, scratch,
 } from './reader_lib.mjs';
 
 deadline(110);
@@ -133,4 +133,21 @@ try {
   await until(() => logged(strict, /ended: idle/), 1000, 'the idle end logged');
 } finally {
   await strict.stop();
+}
+
+// --- started with relative paths: each program runs from its own directory ---
+{
+  const tmp = scratch('sessions');
+  const cwd = path.dirname(tmp);
+  const relative = await startServer(['--magazine', path.relative(cwd, process.env.SKW_MAGAZINE)],
+    { tmp, cwd, tmpdir: path.basename(tmp) });
+  try {
+    const one = openSession(relative.url);
+    const two = openSession(relative.url);
+    await Promise.all([one.opened, two.opened]);
+    await Promise.all([one.waitFor('Volume'), two.waitFor('Volume')]);
+    check(true, 'a relative --magazine and TMPDIR start every session');
+  } finally {
+    await relative.stop();
+  }
 }
