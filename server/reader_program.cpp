@@ -19,6 +19,14 @@ namespace {
 
 int PidFdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
+// In the child: the program keeps its terminal on 0-2 and nothing else of the
+// server's (its listener, other readers' connections), so that what the
+// server closes is closed. `openMax` is found before the fork.
+void CloseInherited(long openMax) {
+  if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return;
+  for (long fd = 3; fd < openMax; ++fd) close(static_cast<int>(fd));
+}
+
 }  // namespace
 
 bool SessionDirectory::Make(const std::string& sessionId) {
@@ -62,7 +70,7 @@ ReaderProgram::~ReaderProgram() {
 
 bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& dir) {
   // Everything the child needs is made before the fork: after it, only
-  // chdir, execve and _exit.
+  // close, chdir, execve and _exit.
   const std::string program = magazine + "/SKW3";
   const std::string home = dir.Home();
   // clang-format off
@@ -76,6 +84,7 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   envp.push_back(nullptr);
   char name[] = "SKW3";
   char* argv[] = {name, nullptr};
+  const long openMax = sysconf(_SC_OPEN_MAX) > 0 ? sysconf(_SC_OPEN_MAX) : 1024;
 
   winsize size{};
   size.ws_row = 25;
@@ -83,6 +92,7 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   const pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
   if (pid < 0) return false;
   if (pid == 0) {
+    CloseInherited(openMax);
     if (chdir(home.c_str()) != 0) _exit(126);
     execve(program.c_str(), argv, envp.data());
     _exit(127);

@@ -147,6 +147,11 @@ try {
     await Promise.all([one.opened, two.opened]);
     await Promise.all([one.waitFor('Volume'), two.waitFor('Volume')]);
     check(true, 'a relative --magazine and TMPDIR start every session');
+    // Each program holds its terminal and none of the server's sockets.
+    const sockets = (pid) => fs.readdirSync(`/proc/${pid}/fd`)
+      .filter((fd) => { try { return fs.readlinkSync(`/proc/${pid}/fd/${fd}`).startsWith('socket:'); } catch { return false; } });
+    const held = relative.programs().map(sockets);
+    check(held.length === 2 && held.every((s) => s.length === 0), `no program holds a socket (${JSON.stringify(held)})`);
   } finally {
     await relative.stop();
   }
