@@ -95,14 +95,14 @@ TEST_F(Applications, NamedForTimeSessionAndFileWithNothingUnsafe) {
 TEST_F(Applications, CollectedWithoutReplacingAnother) {
   Write(home_ + "/AB-ART.APP", "first\r\n");
   Write(home_ + "/.SKW3-000000000001.TMP", "half");  // the program's scratch file stays
+  Write(home_ + "/.X-ART.APP", "dotted\r\n");        // a name of the reader's own, dot and all
   EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
   Write(home_ + "/AB-ART.APP", "second\r\n");
   EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
-  const auto kept = Kept(kept_);
-  ASSERT_EQ(kept.size(), 2u);
-  std::vector<std::string> texts = {Read(kept_ + "/" + kept[0]), Read(kept_ + "/" + kept[1])};
+  std::vector<std::string> texts;
+  for (const std::string& name : Kept(kept_)) texts.push_back(Read(kept_ + "/" + name));
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"dotted\r\n", "first\r\n", "second\r\n"}));
   EXPECT_EQ(Kept(home_), std::vector<std::string>{".SKW3-000000000001.TMP"});
 }
 
