@@ -26,7 +26,8 @@ constexpr int kRequestsPerConnection = 32;
 std::string NoRoomPage(Admission why) {
   const char* text = why == Admission::AddressBusy
                          ? "Too many readers from your address at once &mdash; close one and reload."
-                         : "The magazine is full, try again in a minute.";
+                     : why == Admission::Stopping ? "The magazine is closing for now, try again in a minute."
+                                                  : "The magazine is full, try again in a minute.";
   return std::string(
              "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Skarnweave #3</title>"
              "<link rel=\"icon\" href=\"data:,\"></head><body style=\"background:#000;color:#aaa;"

@@ -17,6 +17,9 @@
 namespace skw::serve {
 namespace {
 
+// How the child ends when it cannot become the program, as a shell's do.
+constexpr int kCannotEnter = 126, kCannotExec = 127;
+
 int PidFdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 // In the child: the program keeps its terminal on 0-2 and nothing else of the
@@ -93,9 +96,9 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   if (pid < 0) return false;
   if (pid == 0) {
     CloseInherited(openMax);
-    if (chdir(home.c_str()) != 0) _exit(126);
+    if (chdir(home.c_str()) != 0) _exit(kCannotEnter);
     execve(program.c_str(), argv, envp.data());
-    _exit(127);
+    _exit(kCannotExec);
   }
   pid_ = pid;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -139,6 +142,10 @@ int ReaderProgram::Reap() {
   }
   pid_ = -1;
   return status;
+}
+
+bool ReaderProgram::CouldNotRun(int status) {
+  return WIFEXITED(status) && (WEXITSTATUS(status) == kCannotEnter || WEXITSTATUS(status) == kCannotExec);
 }
 
 void ReaderProgram::CloseMaster() {

@@ -1,7 +1,7 @@
 // skwserve's limits and ends, through plain WebSocket clients: a full
 // magazine, too many from one address, a foreign page, messages too big or
 // malformed, paths outside the page, an idle reader, an application sent,
-// SIGTERM, and a server started with relative paths.
+// SIGTERM, a server started with relative paths, and a program that cannot run.
 import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
@@ -154,5 +154,20 @@ try {
     check(held.length === 2 && held.every((s) => s.length === 0), `no program holds a socket (${JSON.stringify(held)})`);
   } finally {
     await relative.stop();
+  }
+}
+
+// --- a magazine whose SKW3 cannot be run: the reader is told it failed ---
+{
+  const magazine = scratch('broken');
+  fs.writeFileSync(path.join(magazine, 'SKW3'), '#!/nonexistent/interpreter\n', { mode: 0o755 });
+  const broken = await startServer(['--magazine', magazine]);
+  try {
+    const reader = openSession(broken.url);
+    await reader.opened;
+    check(await closedWith(reader, 1011) && reader.words.includes('end failed'), 'a program that cannot run is reported failed');
+    await until(() => logged(broken, /failed: the magazine could not start \(status 127\)/), 2000, 'the failure logged');
+  } finally {
+    await broken.stop();
   }
 }
