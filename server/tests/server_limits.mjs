@@ -171,3 +171,26 @@ try {
     await broken.stop();
   }
 }
+
+// --- connections that never ask for anything: a few from one address wait, the rest are closed ---
+{
+  const quiet = await startServer();
+  const sockets = [];
+  try {
+    for (let i = 0; i < 40; ++i) {
+      const s = net.connect(quiet.port, '127.0.0.1');
+      s.on('error', () => {});
+      s.ended = false;
+      s.on('close', () => { s.ended = true; });
+      sockets.push(s);
+    }
+    await until(() => sockets.filter((s) => s.ended).length === 8, 3000, 'the connections past 32 closed');
+    await sleep(200);
+    check(sockets.filter((s) => s.ended).length === 8, 'from one address 32 connections wait for their request');
+    for (const s of sockets) s.destroy();
+    await until(async () => (await get(quiet.url, '/').catch(() => ({}))).status === 200, 3000, 'the page served once they are gone');
+  } finally {
+    for (const s of sockets) s.destroy();
+    await quiet.stop();
+  }
+}
