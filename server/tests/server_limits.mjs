@@ -6,6 +6,7 @@ import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import {
   check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep, scratch,
 } from './reader_lib.mjs';
@@ -193,4 +194,11 @@ try {
     for (const s of sockets) s.destroy();
     await quiet.stop();
   }
+}
+
+// --- a name where a numeric address is wanted is a bad option ---
+for (const listen of ['localhost:8080', 'mag.example:0', '127.0.0.1']) {
+  const run = spawnSync(process.env.SKWSERVE, ['--listen', listen, '--magazine', process.env.SKW_MAGAZINE,
+    '--applications', scratch('apps')], { encoding: 'utf8', timeout: 5000 });
+  check(run.status === 2 && /--listen/.test(run.stderr), `--listen ${listen} exits 2 (${run.status}: ${run.stderr.trim()})`);
 }
