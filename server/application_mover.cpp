@@ -88,6 +88,12 @@ std::string CopyInto(const std::string& from, const std::string& directory, cons
 
 }  // namespace
 
+bool IsProgramScratch(std::string_view fileName) {
+  constexpr std::string_view prefix = ".SKW3-", suffix = ".TMP";
+  return fileName.size() >= prefix.size() + suffix.size() && fileName.substr(0, prefix.size()) == prefix &&
+         fileName.substr(fileName.size() - suffix.size()) == suffix;
+}
+
 std::string ApplicationName(std::time_t sent, std::string_view session, std::string_view fileName) {
   std::tm utc{};
   gmtime_r(&sent, &utc);
@@ -121,7 +127,7 @@ int CollectApplications(const std::string& home, const std::string& directory, s
   if (!dir) return 0;
   int failed = 0;
   while (const dirent* entry = readdir(dir.get())) {
-    if (entry->d_name[0] == '.') continue;
+    if (IsProgramScratch(entry->d_name)) continue;
     const std::string path = home + "/" + entry->d_name;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

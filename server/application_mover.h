@@ -22,9 +22,12 @@ std::string ApplicationName(std::time_t sent, std::string_view session, std::str
 // in `directory`.
 std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name);
 
-// Every application waiting in `home` (regular files whose names do not
-// start with "."; the program writes its own scratch files as hidden ones),
-// moved. Returns how many could not be moved.
+// Whether `fileName` is the file SKW3 writes an application into before it
+// gives it its name (".SKW3-<hex>.TMP"): half an application, left alone.
+bool IsProgramScratch(std::string_view fileName);
+
+// Every application waiting in `home` (its regular files but the program's
+// scratch files), moved. Returns how many could not be moved.
 int CollectApplications(const std::string& home, const std::string& directory, std::string_view session);
 
 }  // namespace skw::serve

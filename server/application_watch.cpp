@@ -51,7 +51,7 @@ void ApplicationWatch::Read() {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer_.data() + at);
       at += sizeof(inotify_event) + event->len;
       const auto it = byWatch_.find(event->wd);
-      if (it == byWatch_.end() || event->len == 0 || event->name[0] == '.') continue;
+      if (it == byWatch_.end() || event->len == 0 || IsProgramScratch(event->name)) continue;
       if (CollectApplications(it->second.home, applications_, it->second.session) > 0)
         std::fprintf(stderr, "skwserve: an application of session %s could not be moved to %s\n",
                      it->second.session.c_str(), applications_.c_str());

@@ -1,5 +1,6 @@
 #include "server/http_connection.h"
 
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -26,7 +27,8 @@ constexpr int kRequestsPerConnection = 32;
 std::string NoRoomPage(Admission why) {
   const char* text = why == Admission::AddressBusy
                          ? "Too many readers from your address at once &mdash; close one and reload."
-                         : "The magazine is full, try again in a minute.";
+                     : why == Admission::Stopping ? "The magazine is closing for now, try again in a minute."
+                                                  : "The magazine is full, try again in a minute.";
   return std::string(
              "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Skarnweave #3</title>"
              "<link rel=\"icon\" href=\"data:,\"></head><body style=\"background:#000;color:#aaa;"
@@ -57,9 +59,27 @@ std::string_view HostOf(std::string_view origin) {
   return {};
 }
 
+// "NAME:PORT", "[V6]:PORT" or "NAME" without its port and brackets.
+std::string_view NameOf(std::string_view host) {
+  if (host.substr(0, 1) == "[") {
+    const auto close = host.find(']');
+    return close == std::string_view::npos ? std::string_view{} : host.substr(1, close - 1);
+  }
+  return host.substr(0, host.rfind(':'));
+}
+
+bool NamesThisMachine(std::string_view host, const boost::asio::ip::address& listening) {
+  const std::string_view name = NameOf(host);
+  if (beast::iequals(name, "localhost")) return true;
+  boost::system::error_code ec;
+  const auto address = boost::asio::ip::make_address(std::string(name), ec);
+  return !ec && (address.is_loopback() || address == listening || listening.is_unspecified());
+}
+
 }  // namespace
 
-bool OriginAllowed(std::string_view origin, std::string_view host, const std::vector<std::string>& allowed) {
+bool OriginAllowed(std::string_view origin, std::string_view host, const std::vector<std::string>& allowed,
+                   const boost::asio::ip::address& listening) {
   if (origin.empty()) return false;
   if (!allowed.empty()) {
     for (const std::string& a : allowed)
@@ -67,7 +87,7 @@ bool OriginAllowed(std::string_view origin, std::string_view host, const std::ve
     return false;
   }
   const std::string_view originHost = HostOf(origin);
-  return !originHost.empty() && !host.empty() && originHost == host;
+  return !originHost.empty() && !host.empty() && originHost == host && NamesThisMachine(host, listening);
 }
 
 HttpConnection::HttpConnection(tcp::socket socket, ReaderServer& server)
@@ -77,7 +97,15 @@ HttpConnection::HttpConnection(tcp::socket socket, ReaderServer& server)
   address_ = ec ? "unknown" : remote.address().to_string();
 }
 
-void HttpConnection::Start() { Read(); }
+void HttpConnection::Start() {
+  waiting_ = server_.EnterWaiting(address_);
+  if (!waiting_) {
+    beast::error_code ec;
+    stream_.socket().close(ec);
+    return;
+  }
+  Read();
+}
 
 void HttpConnection::Read() {
   parser_.emplace();
@@ -106,7 +134,7 @@ void HttpConnection::OnRequest(Request request) {
       return;
     }
     if (!OriginAllowed(request[http::field::origin], request[http::field::host],
-                       server_.Settings().allowOrigins)) {
+                       server_.Settings().allowOrigins, server_.Listening())) {
       Respond(Page(version, false, http::status::forbidden, "text/plain",
                    "This page may not open a session here.\n"));
       return;

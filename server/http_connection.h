@@ -16,21 +16,29 @@
 #include <string_view>
 #include <vector>
 
-namespace skw::serve {
+#include "server/reader_server.h"
 
-class ReaderServer;
+namespace skw::serve {
 
 // Where the page opens its session.
 inline constexpr std::string_view kSessionPath = "/session";
 
 // Whether a page from `origin` may open a session on a server reached as
-// `host` (the request's Host): one of `allowed`, or with none given, an
-// http or https origin whose host is `host`.
-bool OriginAllowed(std::string_view origin, std::string_view host, const std::vector<std::string>& allowed);
+// `host` (the request's Host) and listening on `listening`: one of
+// `allowed`, or with none given, an http or https origin whose host is
+// `host`, where `host` names this machine itself (a loopback address,
+// "localhost", the address listened on, or any address when it listens on
+// all), never a name that anyone's DNS could point here.
+bool OriginAllowed(std::string_view origin, std::string_view host, const std::vector<std::string>& allowed,
+                   const boost::asio::ip::address& listening);
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   HttpConnection(boost::asio::ip::tcp::socket socket, ReaderServer& server);
+  HttpConnection(const HttpConnection&) = delete;
+  HttpConnection& operator=(const HttpConnection&) = delete;
+  // Reads the first request, or closes at once when its address already
+  // holds as many connections as it may that are not sessions yet.
   void Start();
 
  private:
@@ -45,6 +53,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
   int requests_ = 0;
+  std::unique_ptr<ReaderServer::WaitingPlace> waiting_;
 };
 
 }  // namespace skw::serve

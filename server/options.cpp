@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <boost/asio/ip/address.hpp>
+
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -18,7 +21,8 @@ bool ParseInt(const std::string& text, int low, int high, int& out) {
   return true;
 }
 
-// "HOST:PORT", "[V6]:PORT" or ":PORT".
+// "ADDRESS:PORT", "[V6]:PORT" or ":PORT", the address numeric: what is
+// listened on is never up to a name service.
 bool ParseListen(const std::string& text, Options& o) {
   const auto colon = text.rfind(':');
   if (colon == std::string::npos) return false;
@@ -26,7 +30,11 @@ bool ParseListen(const std::string& text, Options& o) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   int port = 0;
   if (!ParseInt(text.substr(colon + 1), 0, 65535, port)) return false;
-  o.listenHost = host.empty() ? "127.0.0.1" : host;
+  if (host.empty()) host = "127.0.0.1";
+  boost::system::error_code ec;
+  boost::asio::ip::make_address(host, ec);
+  if (ec) return false;
+  o.listenHost = host;
   o.listenPort = static_cast<unsigned short>(port);
   return true;
 }
@@ -40,8 +48,10 @@ struct OptionRow {
 
 const std::vector<OptionRow>& Table() {
   static const std::vector<OptionRow> rows = {
-      {"--listen", "HOST:PORT",
-       "where to listen for readers (default 127.0.0.1:8080, loopback only; port 0 picks a free one)",
+      {"--listen", "ADDRESS:PORT",
+       "the numeric address and port to listen on, e.g. 127.0.0.1:8080 or [::1]:8080 (default "
+       "127.0.0.1:8080, "
+       "loopback only; port 0 picks a free one)",
        ParseListen},
       {"--magazine", "DIR", "the magazine directory holding SKW3 and its archives (required)",
        [](const std::string& v, Options& o) {
@@ -68,7 +78,8 @@ const std::vector<OptionRow>& Table() {
        }},
       {"--allow-origin", "ORIGIN",
        "a page origin allowed to open a session, e.g. https://mag.example (repeatable; default: the "
-       "server's own, the origin whose host is the request's Host)",
+       "server's own, the origin whose host is the request's Host, when that names this machine: a loopback "
+       "address, localhost or the address listened on)",
        [](const std::string& v, Options& o) {
          o.allowOrigins.push_back(v);
          return !v.empty();
@@ -151,6 +162,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
   if (o.magazine.empty() || o.applications.empty()) {
     std::fprintf(stderr, "skwserve: --magazine and --applications are required (see --help)\n");
     return std::nullopt;
+  }
+  // Absolute: each program is started from a directory of its own.
+  for (std::string* dir : {&o.magazine, &o.applications}) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*dir, ec);
+    if (ec) {
+      std::fprintf(stderr, "skwserve: %s: %s\n", dir->c_str(), ec.message().c_str());
+      return std::nullopt;
+    }
+    *dir = absolute.lexically_normal().string();
   }
   if (access((o.magazine + "/SKW3").c_str(), X_OK) != 0) {
     std::fprintf(stderr, "skwserve: no SKW3 to run in %s\n", o.magazine.c_str());

@@ -17,13 +17,31 @@
 namespace skw::serve {
 namespace {
 
+// How the child ends when it cannot become the program, as a shell's do.
+constexpr int kCannotEnter = 126, kCannotExec = 127;
+
 int PidFdOpen(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
+// In the child: the program keeps its terminal on 0-2 and nothing else of the
+// server's (its listener, other readers' connections), so that what the
+// server closes is closed. `openMax` is found before the fork.
+void CloseInherited(long openMax) {
+  if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0) return;
+  for (long fd = 3; fd < openMax; ++fd) close(static_cast<int>(fd));
+}
 
 }  // namespace
 
 bool SessionDirectory::Make(const std::string& sessionId) {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/skwserve-" + sessionId + "-XXXXXX";
+  // Absolute: the program runs in a directory of its own and is given this.
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(base && *base ? base : "/tmp", ec);
+  if (ec) {
+    errno = ec.value();
+    return false;
+  }
+  std::string pattern = where.string() + "/skwserve-" + sessionId + "-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (!mkdtemp(path.data())) return false;
@@ -55,7 +73,7 @@ ReaderProgram::~ReaderProgram() {
 
 bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& dir) {
   // Everything the child needs is made before the fork: after it, only
-  // chdir, execve and _exit.
+  // close, chdir, execve and _exit.
   const std::string program = magazine + "/SKW3";
   const std::string home = dir.Home();
   // clang-format off
@@ -69,6 +87,7 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   envp.push_back(nullptr);
   char name[] = "SKW3";
   char* argv[] = {name, nullptr};
+  const long openMax = sysconf(_SC_OPEN_MAX) > 0 ? sysconf(_SC_OPEN_MAX) : 1024;
 
   winsize size{};
   size.ws_row = 25;
@@ -76,9 +95,10 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   const pid_t pid = forkpty(&master_, nullptr, nullptr, &size);
   if (pid < 0) return false;
   if (pid == 0) {
-    if (chdir(home.c_str()) != 0) _exit(126);
+    CloseInherited(openMax);
+    if (chdir(home.c_str()) != 0) _exit(kCannotEnter);
     execve(program.c_str(), argv, envp.data());
-    _exit(127);
+    _exit(kCannotExec);
   }
   pid_ = pid;
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -122,6 +142,10 @@ int ReaderProgram::Reap() {
   }
   pid_ = -1;
   return status;
+}
+
+bool ReaderProgram::CouldNotRun(int status) {
+  return WIFEXITED(status) && (WEXITSTATUS(status) == kCannotEnter || WEXITSTATUS(status) == kCannotExec);
 }
 
 void ReaderProgram::CloseMaster() {

@@ -21,7 +21,6 @@ class SessionDirectory {
   // Under $TMPDIR (or /tmp); false with errno set when it cannot be made.
   bool Make(const std::string& sessionId);
   void Remove();
-  const std::string& Root() const { return root_; }
   std::string Home() const { return root_ + "/home"; }
   std::string Tmp() const { return root_ + "/tmp"; }
 
@@ -43,7 +42,6 @@ class ReaderProgram {
   int Master() const { return master_; }
   // Readable once the program has ended (a pidfd).
   int ExitFd() const { return pidfd_; }
-  pid_t Pid() const { return pid_; }
 
   // The pseudo-terminal's size, as a terminal window tells its programs.
   void Resize(int columns, int rows);
@@ -55,6 +53,9 @@ class ReaderProgram {
   // left is killed, the program reaped. Returns the wait status.
   int Reap();
   bool Running() const { return pid_ > 0; }
+  // Whether a wait status from Reap() is the child's own word that the
+  // program could not be run (no directory to run in, no program to run).
+  static bool CouldNotRun(int status);
 
   // The master side is given up (the reading of it ends with it).
   void CloseMaster();

@@ -16,6 +16,12 @@ namespace {
 // How long a stopping server waits for the pages to answer its goodbye
 // once every program has ended.
 constexpr auto kGoodbyeWait = std::chrono::seconds(1);
+// After a failed accept (out of descriptors and the like), the listener
+// waits this long before it tries again rather than spin.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Connections from one address that are not sessions, each of which may
+// wait for its request a while: a page with its files takes a few.
+constexpr int kWaitingPerAddress = 32;
 }  // namespace
 
 ReaderServer::ReaderServer(asio::io_context& io, Options options)
@@ -24,6 +30,7 @@ ReaderServer::ReaderServer(asio::io_context& io, Options options)
       acceptor_(io),
       signals_(io, SIGTERM, SIGINT),
       lastCall_(io),
+      acceptPause_(io),
       applications_(io, options_.applications) {}
 
 ReaderServer::~ReaderServer() = default;
@@ -35,6 +42,7 @@ bool ReaderServer::Start() {
     std::fprintf(stderr, "skwserve: not an address to listen on: %s\n", options_.listenHost.c_str());
     return false;
   }
+  listening_ = address;
   const tcp::endpoint endpoint(address, options_.listenPort);
   acceptor_.open(endpoint.protocol(), ec);
   if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
@@ -61,10 +69,28 @@ bool ReaderServer::Start() {
 void ReaderServer::Accept() {
   acceptor_.async_accept([this](boost::system::error_code ec, tcp::socket socket) {
     if (stopping_) return;
-    if (!ec) std::make_shared<HttpConnection>(std::move(socket), *this)->Start();
-    // Out of descriptors and the like: the listener goes on with the next one.
-    Accept();
+    if (!ec) {
+      std::make_shared<HttpConnection>(std::move(socket), *this)->Start();
+      Accept();
+      return;
+    }
+    acceptPause_.expires_after(kAcceptPause);
+    acceptPause_.async_wait([this](boost::system::error_code error) {
+      if (!error && !stopping_) Accept();
+    });
   });
+}
+
+std::unique_ptr<ReaderServer::WaitingPlace> ReaderServer::EnterWaiting(const std::string& address) {
+  int& count = (*waiting_)[address];
+  // Behind a proxy every reader has its address: no limit there.
+  if (options_.perAddress > 0 && count >= kWaitingPerAddress) return nullptr;
+  ++count;
+  return std::make_unique<WaitingPlace>(waiting_, address);
+}
+
+ReaderServer::WaitingPlace::~WaitingPlace() {
+  if (const auto it = counts_->find(address_); it != counts_->end() && --it->second <= 0) counts_->erase(it);
 }
 
 Admission ReaderServer::Check(const std::string& address) const {
@@ -98,6 +124,7 @@ void ReaderServer::Stop() {
   std::fprintf(stderr, "skwserve: stopping, ending %zu sessions\n", sessions_.size());
   boost::system::error_code ec;
   acceptor_.close(ec);
+  acceptPause_.cancel();
   // End() may forget a session at once; walk a copy.
   const auto sessions = sessions_;
   for (const auto& [key, session] : sessions) session->End(EndReason::ServerStopping);

@@ -46,12 +46,14 @@ struct ReasonText {
 constexpr ReasonText kReasons[] = {
     {EndReason::PageClosed, nullptr, close_code::none, "ended: page closed"},
     {EndReason::ProgramEnded, "ended", close_code::normal, "ended: the magazine ended"},
+    {EndReason::ProgramFailed, "failed", close_code::internal_error, "failed: the magazine could not start"},
     {EndReason::Idle, "idle", close_code::going_away, "ended: idle"},
     {EndReason::Refused, nullptr, close_code::none, "ended: refused a message"},
     {EndReason::ServerStopping, "stopping", close_code::going_away, "ended: server stopping"},
     {EndReason::Full, "full", close_code::try_again_later, "refused: the magazine is full"},
     {EndReason::AddressBusy, "busy", close_code::try_again_later, "refused: too many sessions from this address"},
     {EndReason::NoProgram, "failed", close_code::internal_error, "refused: the program could not be started"},
+    {EndReason::NotNow, "stopping", close_code::going_away, "refused: the server is stopping"},
 };
 // clang-format on
 
@@ -109,7 +111,8 @@ void ReaderSession::Accept(beast::http::request<beast::http::empty_body> upgrade
 
 void ReaderSession::OnAccepted() {
   const Admission admission = server_.Admit(address_, shared_from_this());
-  if (admission == Admission::Full || admission == Admission::Stopping) return Refuse(EndReason::Full);
+  if (admission == Admission::Stopping) return Refuse(EndReason::NotNow);
+  if (admission == Admission::Full) return Refuse(EndReason::Full);
   if (admission == Admission::AddressBusy) return Refuse(EndReason::AddressBusy);
   counted_ = true;
   id_ = NewSessionId();
@@ -139,6 +142,8 @@ void ReaderSession::Refuse(EndReason reason) {
 void ReaderSession::End(EndReason reason) {
   if (ending_) return;
   ending_ = true;
+  if (reason == EndReason::ProgramEnded && ReaderProgram::CouldNotRun(exitStatus_))
+    reason = EndReason::ProgramFailed;
   reason_ = reason;
   if (const char* word = TextOf(reason).toPage) Send(std::string("end ") + word, false);
   idle_.cancel();
@@ -294,7 +299,7 @@ void ReaderSession::Finish() {
   dir_.Remove();
   std::string what = TextOf(reason_).log;
   if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";
-  if (reason_ == EndReason::ProgramEnded) {
+  if (reason_ == EndReason::ProgramEnded || reason_ == EndReason::ProgramFailed) {
     what += WIFEXITED(exitStatus_) ? " (status " + std::to_string(WEXITSTATUS(exitStatus_)) + ")"
                                    : " (signal " + std::to_string(WTERMSIG(exitStatus_)) + ")";
   }

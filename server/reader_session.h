@@ -31,12 +31,14 @@ inline constexpr std::size_t kMaxPageMessage = 4096;
 enum class EndReason {
   PageClosed,      // the connection went away
   ProgramEnded,    // farewell, Ctrl-C, or the program failed
+  ProgramFailed,   // the program could not be run (exit 126 or 127)
   Idle,            // no key for the idle timeout
   Refused,         // the page sent what it may not (too big, malformed)
   ServerStopping,  // SIGTERM
   Full,            // never started: the magazine is full
   AddressBusy,     // never started: too many from one address
   NoProgram,       // never started: the program could not be started
+  NotNow,          // never started: the server is stopping
 };
 
 class ReaderSession : public std::enable_shared_from_this<ReaderSession> {

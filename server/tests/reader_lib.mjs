@@ -55,11 +55,12 @@ export function scratch(name) {
 }
 
 // skwserve on 127.0.0.1 port 0 with its own TMPDIR (so that its sessions'
-// directories can be looked for) and applications directory.
-export async function startServer(extra = [], { tmp = scratch('sessions'), applications = scratch('apps') } = {}) {
+// directories can be looked for) and applications directory; `cwd` and
+// `tmpdir` (TMPDIR as given, perhaps relative to `cwd`) start it as a shell might.
+export async function startServer(extra = [], { tmp = scratch('sessions'), applications = scratch('apps'), cwd, tmpdir = tmp } = {}) {
   const args = ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE, '--applications', applications,
     ...extra];
-  const proc = spawn(process.env.SKWSERVE, args, { env: { ...process.env, TMPDIR: tmp }, stdio: ['ignore', 'ignore', 'pipe'] });
+  const proc = spawn(process.env.SKWSERVE, args, { cwd, env: { ...process.env, TMPDIR: tmpdir }, stdio: ['ignore', 'ignore', 'pipe'] });
   const server = { proc, tmp, applications, log: [], exited: null };
   let pending = '';
   proc.stderr.setEncoding('utf8');

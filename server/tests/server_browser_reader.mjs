@@ -45,6 +45,28 @@ try {
   await page.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_article.png') });
   check(page.errors.length === 0, `no errors in the page ${page.errors.join(' ')}`);
 
+  // A paste bigger than the server takes in one message arrives in pieces,
+  // in order, no character cut in two, and the session goes on.
+  const pasted = await page.evaluate(async () => {
+    const sent = [];
+    const send = WebSocket.prototype.send;
+    WebSocket.prototype.send = function (data) {
+      if (typeof data !== 'string') sent.push(new Uint8Array(data.buffer ?? data, data.byteOffset ?? 0, data.byteLength));
+      return send.call(this, data);
+    };
+    const text = '\u20ac\u{1F600}\u00e9'.repeat(600);
+    window.skwReader.term.paste(text);
+    WebSocket.prototype.send = send;
+    const decoder = new TextDecoder('utf-8', { fatal: true });
+    const whole = sent.map((bytes) => decoder.decode(bytes)).join('');
+    return { sizes: sent.map((bytes) => bytes.length), whole: whole.includes(text) };
+  });
+  check(pasted.sizes.length >= 2 && pasted.sizes.every((n) => n <= 4096) && pasted.whole,
+    `a paste of 5400 bytes goes in whole characters, in order (${pasted.sizes})`);
+  await sleep(500);
+  check(!(await page.evaluate(() => window.skwReader.ended)) && !server.log.some((l) => /refused a message/.test(l)),
+    'and the session goes on');
+
   // The page goes: its program and its directory go with it.
   const [program] = server.programs();
   check(program && alive(program) && server.sessionDirs().length === 1, 'one program and one directory while reading');

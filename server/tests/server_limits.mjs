@@ -1,13 +1,14 @@
 // skwserve's limits and ends, through plain WebSocket clients: a full
 // magazine, too many from one address, a foreign page, messages too big or
 // malformed, paths outside the page, an idle reader, an application sent,
-// and SIGTERM.
+// SIGTERM, a server started with relative paths, and a program that cannot run.
 import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import {
-  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep,
+  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep, scratch,
 } from './reader_lib.mjs';
 
 deadline(110);
@@ -133,4 +134,71 @@ try {
   await until(() => logged(strict, /ended: idle/), 1000, 'the idle end logged');
 } finally {
   await strict.stop();
+}
+
+// --- started with relative paths: each program runs from its own directory ---
+{
+  const tmp = scratch('sessions');
+  const cwd = path.dirname(tmp);
+  const relative = await startServer(['--magazine', path.relative(cwd, process.env.SKW_MAGAZINE)],
+    { tmp, cwd, tmpdir: path.basename(tmp) });
+  try {
+    const one = openSession(relative.url);
+    const two = openSession(relative.url);
+    await Promise.all([one.opened, two.opened]);
+    await Promise.all([one.waitFor('Volume'), two.waitFor('Volume')]);
+    check(true, 'a relative --magazine and TMPDIR start every session');
+    // Each program holds its terminal and none of the server's sockets.
+    const sockets = (pid) => fs.readdirSync(`/proc/${pid}/fd`)
+      .filter((fd) => { try { return fs.readlinkSync(`/proc/${pid}/fd/${fd}`).startsWith('socket:'); } catch { return false; } });
+    const held = relative.programs().map(sockets);
+    check(held.length === 2 && held.every((s) => s.length === 0), `no program holds a socket (${JSON.stringify(held)})`);
+  } finally {
+    await relative.stop();
+  }
+}
+
+// --- a magazine whose SKW3 cannot be run: the reader is told it failed ---
+{
+  const magazine = scratch('broken');
+  fs.writeFileSync(path.join(magazine, 'SKW3'), '#!/nonexistent/interpreter\n', { mode: 0o755 });
+  const broken = await startServer(['--magazine', magazine]);
+  try {
+    const reader = openSession(broken.url);
+    await reader.opened;
+    check(await closedWith(reader, 1011) && reader.words.includes('end failed'), 'a program that cannot run is reported failed');
+    await until(() => logged(broken, /failed: the magazine could not start \(status 127\)/), 2000, 'the failure logged');
+  } finally {
+    await broken.stop();
+  }
+}
+
+// --- connections that never ask for anything: a few from one address wait, the rest are closed ---
+{
+  const quiet = await startServer();
+  const sockets = [];
+  try {
+    for (let i = 0; i < 40; ++i) {
+      const s = net.connect(quiet.port, '127.0.0.1');
+      s.on('error', () => {});
+      s.ended = false;
+      s.on('close', () => { s.ended = true; });
+      sockets.push(s);
+    }
+    await until(() => sockets.filter((s) => s.ended).length === 8, 3000, 'the connections past 32 closed');
+    await sleep(200);
+    check(sockets.filter((s) => s.ended).length === 8, 'from one address 32 connections wait for their request');
+    for (const s of sockets) s.destroy();
+    await until(async () => (await get(quiet.url, '/').catch(() => ({}))).status === 200, 3000, 'the page served once they are gone');
+  } finally {
+    for (const s of sockets) s.destroy();
+    await quiet.stop();
+  }
+}
+
+// --- a name where a numeric address is wanted is a bad option ---
+for (const listen of ['localhost:8080', 'mag.example:0', '127.0.0.1']) {
+  const run = spawnSync(process.env.SKWSERVE, ['--listen', listen, '--magazine', process.env.SKW_MAGAZINE,
+    '--applications', scratch('apps')], { encoding: 'utf8', timeout: 5000 });
+  check(run.status === 2 && /--listen/.test(run.stderr), `--listen ${listen} exits 2 (${run.status}: ${run.stderr.trim()})`);
 }

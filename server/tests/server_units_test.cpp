@@ -32,25 +32,36 @@ TEST(Options, Durations) {
 
 TEST(Options, OriginMustNameTheHostOrBeAllowed) {
   const std::vector<std::string> none, listed = {"https://mag.example"};
+  const auto loopback = boost::asio::ip::make_address("127.0.0.1");
+  const auto lan = boost::asio::ip::make_address("192.168.1.5");
+  const auto all = boost::asio::ip::make_address("0.0.0.0");
   const struct {
     const char* origin;
     const char* host;
     const std::vector<std::string>& allowed;
+    const boost::asio::ip::address& listening;
     bool ok;
   } cases[] = {
-      {"http://127.0.0.1:8080", "127.0.0.1:8080", none, true},
-      {"https://mag.example", "mag.example", none, true},
-      {"http://127.0.0.1:8081", "127.0.0.1:8080", none, false},
-      {"http://evil.example", "127.0.0.1:8080", none, false},
-      {"", "127.0.0.1:8080", none, false},
-      {"null", "127.0.0.1:8080", none, false},
-      {"ftp://127.0.0.1:8080", "127.0.0.1:8080", none, false},
-      {"https://mag.example", "127.0.0.1:8081", listed, true},
-      {"http://127.0.0.1:8081", "127.0.0.1:8081", listed, false},
+      {"http://127.0.0.1:8080", "127.0.0.1:8080", none, loopback, true},
+      {"http://localhost:8080", "localhost:8080", none, loopback, true},
+      {"http://[::1]:8080", "[::1]:8080", none, loopback, true},
+      {"http://192.168.1.5:8080", "192.168.1.5:8080", none, lan, true},
+      {"http://192.168.1.5:8080", "192.168.1.5:8080", none, all, true},
+      {"http://192.168.1.5:8080", "192.168.1.5:8080", none, loopback, false},
+      // A name someone's DNS points here (rebinding) is not this machine's.
+      {"http://rebind.example:8080", "rebind.example:8080", none, loopback, false},
+      {"https://mag.example", "mag.example", none, all, false},
+      {"http://127.0.0.1:8081", "127.0.0.1:8080", none, loopback, false},
+      {"http://evil.example", "127.0.0.1:8080", none, loopback, false},
+      {"", "127.0.0.1:8080", none, loopback, false},
+      {"null", "127.0.0.1:8080", none, loopback, false},
+      {"ftp://127.0.0.1:8080", "127.0.0.1:8080", none, loopback, false},
+      {"https://mag.example", "127.0.0.1:8081", listed, loopback, true},
+      {"http://127.0.0.1:8081", "127.0.0.1:8081", listed, loopback, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.origin) + " for " + c.host);
-    EXPECT_EQ(OriginAllowed(c.origin, c.host, c.allowed), c.ok);
+    SCOPED_TRACE(std::string(c.origin) + " for " + c.host + " on " + c.listening.to_string());
+    EXPECT_EQ(OriginAllowed(c.origin, c.host, c.allowed, c.listening), c.ok);
   }
 }
 
@@ -95,14 +106,14 @@ TEST_F(Applications, NamedForTimeSessionAndFileWithNothingUnsafe) {
 TEST_F(Applications, CollectedWithoutReplacingAnother) {
   Write(home_ + "/AB-ART.APP", "first\r\n");
   Write(home_ + "/.SKW3-000000000001.TMP", "half");  // the program's scratch file stays
+  Write(home_ + "/.X-ART.APP", "dotted\r\n");        // a name of the reader's own, dot and all
   EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
   Write(home_ + "/AB-ART.APP", "second\r\n");
   EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
-  const auto kept = Kept(kept_);
-  ASSERT_EQ(kept.size(), 2u);
-  std::vector<std::string> texts = {Read(kept_ + "/" + kept[0]), Read(kept_ + "/" + kept[1])};
+  std::vector<std::string> texts;
+  for (const std::string& name : Kept(kept_)) texts.push_back(Read(kept_ + "/" + name));
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"dotted\r\n", "first\r\n", "second\r\n"}));
   EXPECT_EQ(Kept(home_), std::vector<std::string>{".SKW3-000000000001.TMP"});
 }
 

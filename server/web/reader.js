@@ -14,6 +14,8 @@
     busy: 'Too many readers from your address at once \u2014 close one and reload.',
     failed: 'The magazine could not be started \u2014 try again in a minute.',
   };
+  // The largest message the server takes from a page.
+  const kMaxMessage = 4096;
   // The text modes the magazine asks for, and no more.
   const kColumns = [40, 160];
   const kRows = [25, 60];
@@ -108,14 +110,33 @@
     status.textContent = reader.message;
     status.hidden = false;
   };
+  // What is typed or pasted goes in order, in messages no bigger than the
+  // server takes; a character is never cut in two.
+  function sendKeys(bytes) {
+    for (let at = 0; at < bytes.length; at += kMaxMessage) ws.send(bytes.subarray(at, at + kMaxMessage));
+  }
   term.onData((data) => {
-    if (ws.readyState === WebSocket.OPEN) ws.send(encoder.encode(data));
+    if (ws.readyState !== WebSocket.OPEN) return;
+    let piece = '';
+    let size = 0;
+    for (const character of data) {
+      const code = character.codePointAt(0);
+      const length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;  // its UTF-8
+      if (size + length > kMaxMessage) {
+        ws.send(encoder.encode(piece));
+        piece = '';
+        size = 0;
+      }
+      piece += character;
+      size += length;
+    }
+    if (piece) ws.send(encoder.encode(piece));
   });
   term.onBinary((data) => {
     if (ws.readyState !== WebSocket.OPEN) return;
     const bytes = new Uint8Array(data.length);
     for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i) & 0xff;
-    ws.send(bytes);
+    sendKeys(bytes);
   });
 
   fit();
