@@ -1,17 +1,14 @@
 #include "console/screen_frame.h"
 
 #include "platform/bios.h"
+#include "render/text_renderer.h"
 
 namespace skw {
-namespace {
-
-std::uint8_t Scale(std::uint8_t sixBits) { return static_cast<std::uint8_t>((sixBits & 0x3F) * 255 / 63); }
-
-}  // namespace
 
 Rgb TextColour(const Adapter& a, int colour) {
   const int entry = a.attributePalette[colour & 15];
-  return {Scale(a.dac[entry * 3]), Scale(a.dac[entry * 3 + 1]), Scale(a.dac[entry * 3 + 2])};
+  using render::ScaleLevel;
+  return {ScaleLevel(a.dac[entry * 3]), ScaleLevel(a.dac[entry * 3 + 1]), ScaleLevel(a.dac[entry * 3 + 2])};
 }
 
 void CaptureFrame(const Adapter& a, bool blinkOn, ScreenFrame& frame) {
