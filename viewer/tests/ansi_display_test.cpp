@@ -1,6 +1,8 @@
 // The ANSI interpreter: byte streams against the cells, cursor and attribute
 // they must leave, and the properties hostile art must not break.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -204,6 +206,35 @@ TEST_F(AnsiTest, EdgeCases) {
       }
     }
   }
+}
+
+// Art that ends right after a sequence: the shortcut must read nothing past
+// the last byte it is given. The bytes end at a page that cannot be read, so
+// a read past them crashes the test.
+TEST_F(AnsiTest, TheShortcutReadsNothingPastTheEndOfItsInput) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+  // Each ends 16 bytes after an ESC, where the shortcut stops looking.
+  const struct {
+    std::string art, shown;
+  } cases[] = {
+      {"\x1B[1;31mABCDEFGHI", "ABCDEFGHI"},
+      {"ab\x1B[1;31mABCDEFGHI", "abABCDEFGHI"},
+      {"\x1B[5C0123456789AB", "     0123456789AB"},
+  };
+  char* const end = static_cast<char*>(pages) + page;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test::VisibleBytes(c.art));
+    std::copy(c.art.begin(), c.art.end(), end - c.art.size());
+    for (const bool fastPath : Paths()) {
+      Start(false, 25, fastPath);
+      AnsiPrint(ansi, std::string_view(end - c.art.size(), c.art.size()));
+      EXPECT_EQ(Text(1, 1, static_cast<int>(c.shown.size())), c.shown);
+    }
+  }
+  munmap(pages, 2 * page);
 }
 
 TEST_F(AnsiTest, MonochromeWritesGoToTheMonochromeSegment) {
