@@ -10,7 +10,12 @@ seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(ansi archive screen_image key_decoder ask_line)
+# By default every harness the build made (fuzz/CMakeLists.txt lists them).
+if [ ${#names[@]} -eq 0 ]; then
+  for harness in "$build"/fuzz/*_fuzz; do
+    [ -x "$harness" ] && names+=("$(basename "$harness" _fuzz)")
+  done
+fi
 
 status=0
 mkdir -p "$build/fuzz-artifacts"

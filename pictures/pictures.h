@@ -4,24 +4,11 @@
 
 #include <cstdint>
 
-namespace skw::pictures {
+// Picture and kPictures: the pictures named by their .pic files, in the order
+// skwpic keeps them.
+#include "pictures/picture_list.h"
 
-enum class Picture {
-  FarewellBanner,
-  PagerScreen,
-  ArtistFormScreen,
-  CourierFormScreen,
-  DistSiteFormScreen,
-  WriterFormScreen,
-  MenuScreen2,
-  MenuScreen1,
-  HelpScreen,
-  MenuScreen3,
-  MenuScreen5,
-  ArtworkScreen,
-  MenuScreen4,
-  StyleChooserScreen
-};
+namespace skw::pictures {
 
 // The picture's stored form: width, height and length words, then its cells.
 const std::uint8_t* StoredPicture(Picture picture);

@@ -18,6 +18,7 @@ namespace {
 using skw::pictures::Picture;
 using skw::pictures::StoredPicture;
 
+// A picture with the size skwpic holds it to.
 struct Named {
   Picture picture;
   const char* name;
@@ -25,25 +26,20 @@ struct Named {
   int height;
 };
 
-constexpr Named kAll[] = {
-    {Picture::FarewellBanner, "FarewellBanner", 79, 8},
-    {Picture::PagerScreen, "PagerScreen", 80, 25},
-    {Picture::ArtistFormScreen, "ArtistFormScreen", 80, 25},
-    {Picture::CourierFormScreen, "CourierFormScreen", 80, 25},
-    {Picture::DistSiteFormScreen, "DistSiteFormScreen", 80, 25},
-    {Picture::WriterFormScreen, "WriterFormScreen", 80, 25},
-    {Picture::MenuScreen2, "MenuScreen2", 80, 25},
-    {Picture::MenuScreen1, "MenuScreen1", 80, 25},
-    {Picture::HelpScreen, "HelpScreen", 80, 25},
-    {Picture::MenuScreen3, "MenuScreen3", 80, 25},
-    {Picture::MenuScreen5, "MenuScreen5", 80, 25},
-    {Picture::ArtworkScreen, "ArtworkScreen", 80, 25},
-    {Picture::MenuScreen4, "MenuScreen4", 80, 25},
-    {Picture::StyleChooserScreen, "StyleChooserScreen", 80, 25},
-};
+const std::vector<Named>& All() {
+  static const std::vector<Named> all = [] {
+    std::vector<Named> named;
+    for (const auto& [picture, name] : skw::pictures::kPictures) {
+      for (const auto& known : skw::picfile::KnownPictures())
+        if (known.name == name) named.push_back({picture, name, known.width, known.height});
+    }
+    return named;
+  }();
+  return all;
+}
 
 const char* NameOf(Picture picture) {
-  for (const Named& n : kAll) {
+  for (const Named& n : All()) {
     if (n.picture == picture) return n.name;
   }
   return "?";
@@ -78,7 +74,7 @@ bool Blank(Cell cell) {
 }
 
 TEST(Pictures, HaveTheirSizeAndLength) {
-  for (const Named& n : kAll) {
+  for (const Named& n : All()) {
     const std::uint8_t* p = StoredPicture(n.picture);
     ASSERT_NE(p, nullptr) << n.name;
     EXPECT_EQ(Word(p, 0), n.width) << n.name;
@@ -88,7 +84,7 @@ TEST(Pictures, HaveTheirSizeAndLength) {
 }
 
 TEST(Pictures, CompiledDataIsTheSourceFiles) {
-  for (const Named& n : kAll) {
+  for (const Named& n : All()) {
     std::ifstream in(std::string(SKW_PICTURES_DIR) + "/" + n.name + ".pic", std::ios::binary);
     ASSERT_TRUE(in) << n.name;
     std::ostringstream text;
@@ -103,7 +99,7 @@ TEST(Pictures, CompiledDataIsTheSourceFiles) {
 }
 
 TEST(Pictures, NothingBlinks) {
-  for (const Named& n : kAll) {
+  for (const Named& n : All()) {
     for (int r = 1; r <= n.height; ++r) {
       for (int c = 1; c <= n.width; ++c) {
         EXPECT_EQ(At(n.picture, r, c).attr & 0x80, 0) << n.name << " row " << r << " column " << c;

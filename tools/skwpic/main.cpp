@@ -1,7 +1,9 @@
 // skwpic: the picture converter of the magazine's art desk.
 //   skwpic check IN.pic...          format, grids, glyphs and size of each picture
 //   skwpic to-ans IN.pic OUT.ANS    the picture as ANSI, for art editors and viewers
-//   skwpic to-cpp OUT.cpp IN.pic... the fourteen pictures as the data compiled into SKW3
+//   skwpic to-cpp OUT.cpp OUT.h IN.pic...
+//                                   the fourteen pictures as the data compiled into SKW3
+//                                   and the header that names them
 //   skwpic from-ans IN.ANS OUT.pic NAME [WIDTH HEIGHT]
 //                                   ANSI art (from an art editor) back into a picture
 #include <cstdio>
@@ -25,7 +27,7 @@ using skw::picfile::PicFile;
 int Usage() {
   std::cerr << "usage: skwpic check IN.pic...\n"
                "       skwpic to-ans IN.pic OUT.ANS\n"
-               "       skwpic to-cpp OUT.cpp IN.pic...\n"
+               "       skwpic to-cpp OUT.cpp OUT.h IN.pic...\n"
                "       skwpic from-ans IN.ANS OUT.pic NAME [WIDTH HEIGHT]\n";
   return 2;
 }
@@ -95,7 +97,7 @@ int ToAnsi(const std::string& in, const std::string& out) {
   return 0;
 }
 
-int ToCpp(const std::string& out, const std::vector<std::string>& ins) {
+int ToCpp(const std::string& out, const std::string& header, const std::vector<std::string>& ins) {
   std::map<std::string, PicFile> byName;
   bool ok = true;
   for (const std::string& path : ins) {
@@ -130,6 +132,10 @@ int ToCpp(const std::string& out, const std::vector<std::string>& ins) {
   if (!ok) return 1;
   if (!WriteFile(out, skw::picfile::ToCpp(ordered))) {
     std::cerr << out << ": cannot write\n";
+    return 1;
+  }
+  if (!WriteFile(header, skw::picfile::ToHeader(ordered))) {
+    std::cerr << header << ": cannot write\n";
     return 1;
   }
   return 0;
@@ -186,8 +192,8 @@ int main(int argc, char** argv) {
   }
   if (command == "to-ans" && args.size() == 3) return ToAnsi(args[1], args[2]);
   if (command == "from-ans" && (args.size() == 4 || args.size() == 6)) return FromAnsi(argc, argv, args);
-  if (command == "to-cpp" && args.size() >= 3) {
-    return ToCpp(args[1], {args.begin() + 2, args.end()});
+  if (command == "to-cpp" && args.size() >= 4) {
+    return ToCpp(args[1], args[2], {args.begin() + 3, args.end()});
   }
   return Usage();
 }

@@ -43,8 +43,11 @@ std::vector<std::uint8_t> StoredForm(const PicFile& picture);
 std::string ToAnsi(const PicFile& picture);
 
 // C++ source that defines one stored-form array per picture and StoredPicture()
-// in namespace skw::pictures. Names must be enumerators of pictures::Picture.
+// in namespace skw::pictures, for the header ToHeader writes of the same list.
 std::string ToCpp(std::span<const PicFile> pictures);
+// The header that names the pictures: the enum pictures::Picture, one
+// enumerator a picture in the order given, and kPictures, each with its name.
+std::string ToHeader(std::span<const PicFile> pictures);
 
 struct KnownPicture {
   std::string_view name;
