@@ -97,7 +97,7 @@ package: build
 
 # Every C++ file of the tree formatted to .clang-format.
 format:
-	git ls-files '*.cpp' '*.h' ':!fuzz/corpus' | xargs clang-format -i
+	bash tests/format/clang_format.sh .
 
 clean:
 	rm -rf $(BUILD)

@@ -361,8 +361,9 @@ std::string ToHeader(std::span<const PicFile> pictures) {
       "// Made by skwpic to-cpp from the .pic files in pictures/: edit those, not this.\n"
       "#pragma once\n\nnamespace skw::pictures {\n\nenum class Picture {\n";
   for (const PicFile& pic : pictures) out += "  " + pic.name + ",\n";
-  out += "};\n\nstruct PictureName {\n  Picture picture;\n  const char* name;\n};\n\n"
-         "inline constexpr PictureName kPictures[] = {\n";
+  out +=
+      "};\n\nstruct PictureName {\n  Picture picture;\n  const char* name;\n};\n\n"
+      "inline constexpr PictureName kPictures[] = {\n";
   for (const PicFile& pic : pictures) out += "    {Picture::" + pic.name + ", \"" + pic.name + "\"},\n";
   out += "};\n\n}  // namespace skw::pictures\n";
   return out;
