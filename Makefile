@@ -90,7 +90,7 @@ bench: build
 
 # The README's pictures: headless runs of the magazine drawn by skwshot.
 pictures: build
-	bash tools/skwshot/pictures.sh $(BUILD)/magazine docs/pictures
+	bash screenshot/pictures.sh $(BUILD)/magazine docs/pictures
 
 package: build
 	cd $(BUILD) && cpack

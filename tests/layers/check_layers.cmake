@@ -15,6 +15,7 @@ set(LAYER_screen   platform)
 set(LAYER_disk     platform)
 set(LAYER_viewer   platform archive screen)
 set(LAYER_tools    platform archive render screen viewer)
+set(LAYER_screenshot platform archive render screen viewer tools)
 set(LAYER_pictures platform tools)
 set(LAYER_magazine tools)
 set(LAYER_sections platform archive screen disk pictures)
@@ -24,7 +25,7 @@ set(LAYER_packaging "")
 set(LAYER_tests    *)
 set(LAYER_fuzz     *)
 set(LAYER_bench    *)
-set(LAYERS platform archive render console screen disk viewer tools pictures magazine sections shell
+set(LAYERS platform archive render console screen disk viewer tools screenshot pictures magazine sections shell
     server packaging tests fuzz bench)
 set(MAINS_MAY_USE console)
 

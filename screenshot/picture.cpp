@@ -1,4 +1,4 @@
-#include "tools/skwshot/picture.h"
+#include "screenshot/picture.h"
 
 #include <png.h>
 #include <sys/stat.h>

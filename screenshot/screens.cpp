@@ -1,4 +1,4 @@
-#include "tools/skwshot/screens.h"
+#include "screenshot/screens.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -11,8 +11,8 @@
 #include "console/console_choice.h"
 #include "platform/adapter.h"
 #include "platform/pc.h"
-#include "tools/skwshot/picture.h"
-#include "tools/skwshot/screens.h"
+#include "screenshot/picture.h"
+#include "screenshot/screens.h"
 
 namespace {
 
