@@ -130,7 +130,8 @@ struct Display {
   skw::AnsiState ansi;
 };
 
-// As the viewer feeds a section: its new-line step, then one line, the
+// As the viewer feeds a section, through its own loop: the new-line step,
+// then one line, the
 // stream's CR LF left out. Each call must leave video memory whole, so in
 // scrolling art every line costs two moves of the whole window (the step's
 // scroll and the wrap's), and each of the two calls loads the CRTC.
@@ -139,10 +140,7 @@ void BM_AnsiPrintLines(benchmark::State& state) {
   const std::vector<std::string_view> lines = Lines(art);
   Display display;
   for (auto _ : state) {
-    for (const std::string_view line : lines) {
-      skw::StartAnsiLine(display.ansi);
-      skw::AnsiPrint(display.ansi, line);
-    }
+    skw::DrawAnsiLines(display.ansi, lines);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(art.size()));

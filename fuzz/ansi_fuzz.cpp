@@ -1,9 +1,9 @@
 // The ANSI interpreter on untrusted art. The first byte picks the screen (bit
 // 0: 25 or 50 rows), how the rest arrives (bit 1: as the viewer feeds a
-// section, line by line with its new-line step, or as one stream) and where
-// it is cut (bit 7: not at all, so that one print can scroll hundreds of
-// times; else bits 2-6 seed the cuts): every piece goes through AnsiPrint on
-// its own, so state carried across calls is exercised. After every piece the
+// section, through its own loop, a line a piece; or as one stream) and where
+// a stream is cut (bit 7: not at all, so that one print can scroll hundreds
+// of times; else bits 2-6 seed the cuts): every piece goes through AnsiPrint
+// on its own, so state carried across calls is exercised. After every piece the
 // cursor is inside the window; after the input nothing was written outside
 // the screen, and an ESC or a form feed and two letters bring the parser
 // back to plain text at the top-left corner. The input goes through the
@@ -155,15 +155,18 @@ std::vector<std::uint64_t> Run(const std::uint8_t* data, std::size_t size, bool 
   }
 
   if (asSection) {
-    std::string_view rest = art;
-    for (;;) {
+    // Through the viewer's own loop, a line a piece.
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = art;;) {
       const std::size_t end = rest.find('\n');
-      StartAnsiLine(ansi);
-      CheckState(ansi, screen, rows);
-      Print(ansi, screen, rows, rest.substr(0, end), cuts, digests);
+      lines.push_back(rest.substr(0, end));
       if (end == std::string_view::npos) break;
       rest.remove_prefix(end + 1);
     }
+    DrawAnsiLines(ansi, lines, [&] {
+      CheckState(ansi, screen, rows);
+      digests.push_back(Digest(ansi, rows, digests.size() % 16 == 0));
+    });
   } else {
     Print(ansi, screen, rows, art, cuts, digests);
   }

@@ -13,6 +13,7 @@
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/child_environment.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
@@ -40,30 +41,14 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
-}  // namespace
-
-void RunCommand(std::string_view line) {
-  MarkActivity(TheAdapter());
-  std::vector<std::string> words = Words(line);
-  if (words.empty()) return;
-  std::string program = HostPath(words[0]);
-  if (!IsProgram(program)) program = HostPath(words[0] + ".EXE");
-  if (!IsProgram(program)) {
-    bios::Teletype("Bad command or file name\r\n");
-    return;
-  }
-  // By its absolute path: the child starts in the program's directory, where
-  // a path relative to ours would name something else.
-  std::error_code ec;
-  program = std::filesystem::absolute(program, ec).lexically_normal().string();
-  if (ec) Fail(DosErrorFromErrno(ec.value()));
-  const auto [dir, name] = SplitHostPath(program);
-
+// The child as a process of its own on the shared adapter, started from its
+// own directory with `args` after its name; returns when it has ended.
+void RunChildProcess(const std::string& program, std::vector<std::string>& args) {
+  const std::string dir = SplitHostPath(program).first;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
-  for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(words[i].data());
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-
   std::string handedIn[] = {
       std::string(kAdapterFdVariable) + "=" + std::to_string(kChildAdapterFd),
       std::string(kParentPidVariable) + "=" + std::to_string(getpid()),
@@ -109,6 +94,27 @@ void RunCommand(std::string_view line) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   SetChildProcess(0);
+}
+
+}  // namespace
+
+void RunCommand(std::string_view line) {
+  MarkActivity(TheAdapter());
+  std::vector<std::string> words = Words(line);
+  if (words.empty()) return;
+  std::string program = HostPath(words[0]);
+  if (!IsProgram(program)) program = HostPath(words[0] + ".EXE");
+  if (!IsProgram(program)) {
+    bios::Teletype("Bad command or file name\r\n");
+    return;
+  }
+  // By its absolute path: the child starts in the program's directory, where
+  // a path relative to ours would name something else.
+  std::error_code ec;
+  program = std::filesystem::absolute(program, ec).lexically_normal().string();
+  if (ec) Fail(DosErrorFromErrno(ec.value()));
+  words.erase(words.begin());
+  RunChildProcess(program, words);
   ThePcConsole().ChildEnded();
   if (TheAdapter().scriptExhausted.load()) EndPc(3);
 }

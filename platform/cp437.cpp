@@ -81,22 +81,33 @@ std::string ToUtf8(std::string_view cp437Text) {
   return out;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  const int extra = lead < 0x80   ? 0
+                    : lead < 0xC2 ? -1
+                    : lead < 0xE0 ? 1
+                    : lead < 0xF0 ? 2
+                    : lead < 0xF5 ? 3
+                                  : -1;
+  if (extra < 0 || utf8.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
+  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    const auto cont = static_cast<unsigned char>(utf8[i + k]);
+    if ((cont & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += static_cast<std::size_t>(extra) + 1;
+  return cp;
+}
+
 std::optional<std::string> FromUtf8(std::string_view utf8) {
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    if (lead >= 0x80 && lead < 0xC0) return std::nullopt;
-    if (i + static_cast<std::size_t>(extra) >= utf8.size() && extra > 0) return std::nullopt;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    i += extra + 1;
-    const auto code = FromUnicode(cp);
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto cp = DecodeUtf8(utf8, i);
+    if (!cp) return std::nullopt;
+    const auto code = FromUnicode(*cp);
     if (!code) return std::nullopt;
     out += static_cast<char>(*code);
   }

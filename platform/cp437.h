@@ -22,6 +22,11 @@ void AppendUtf8(std::string& out, char32_t cp);
 // A whole byte string in code page 437 as UTF-8 glyphs.
 std::string ToUtf8(std::string_view cp437Text);
 
+// The code point of the UTF-8 sequence at utf8[i], moving i past it;
+// nothing (i left where it was) for a sequence that is broken, overlong, a
+// surrogate or past U+10FFFF. The one decoder of the tree.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& i);
+
 // UTF-8 text back to code page 437; nullopt when a glyph has no code.
 std::optional<std::string> FromUtf8(std::string_view utf8);
 

@@ -17,6 +17,7 @@
 #include "platform/data_file.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
+#include "platform/screen_image.h"
 
 namespace skw {
 namespace {
@@ -132,19 +133,14 @@ void DeleteFiles(std::string_view pattern) {
 void SaveScreenImage(std::string_view file, std::uint16_t segment, std::uint16_t offset,
                      std::uint16_t length) {
   MarkActivity(TheAdapter());
+  const ScreenImageHeader place{segment, offset, length};
+  if (!InVideoMemory(place)) Fail(DosError::IllegalFunctionCall);
+  const auto header = EncodeScreenImageHeader(place);
   const std::uint8_t* memory = VideoSegment(segment);
-  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes) Fail(DosError::IllegalFunctionCall);
-  const std::uint8_t header[7] = {0xFD,
-                                  static_cast<std::uint8_t>(segment),
-                                  static_cast<std::uint8_t>(segment >> 8),
-                                  static_cast<std::uint8_t>(offset),
-                                  static_cast<std::uint8_t>(offset >> 8),
-                                  static_cast<std::uint8_t>(length),
-                                  static_cast<std::uint8_t>(length >> 8)};
   const int fd = CreateAnew(HostPath(file));
   // Creating a file can only miss the folder it goes into.
   if (fd < 0) Fail(errno == ENOENT ? DosError::PathNotFound : DosErrorFromErrno(errno));
-  const bool written = WriteAll(fd, header, sizeof header) && WriteAll(fd, memory + offset, length);
+  const bool written = WriteAll(fd, header.data(), header.size()) && WriteAll(fd, memory + offset, length);
   const int writeError = errno;
   if (close(fd) != 0 || !written) Fail(DosErrorFromErrno(written ? errno : writeError));
 }
@@ -154,19 +150,18 @@ void LoadScreenImage(std::string_view file) {
   MarkActivity(a);
   const int fd = OpenDataFile(HostPath(file).c_str());
   if (fd < 0) Fail(DosErrorFromErrno(errno));
-  std::uint8_t header[7];
+  std::uint8_t header[kScreenImageHeaderBytes];
   if (read(fd, header, sizeof header) != sizeof header) {
     close(fd);
     Fail(DosError::InputPastEnd);
   }
-  const std::uint16_t segment = static_cast<std::uint16_t>(header[1] | header[2] << 8);
-  const std::uint16_t offset = static_cast<std::uint16_t>(header[3] | header[4] << 8);
-  const std::uint16_t length = static_cast<std::uint16_t>(header[5] | header[6] << 8);
-  std::uint8_t* memory = VideoSegment(segment);
-  if (!memory || offset + static_cast<std::size_t>(length) > kVideoBytes) {
+  const ScreenImageHeader place = DecodeScreenImageHeader(header);
+  if (!InVideoMemory(place)) {
     close(fd);
     Fail(DosError::IllegalFunctionCall);
   }
+  const std::uint16_t length = place.length;
+  std::uint8_t* memory = VideoSegment(place.segment);
   std::vector<std::uint8_t> data(length);
   std::size_t got = 0;
   while (got < length) {
@@ -178,7 +173,7 @@ void LoadScreenImage(std::string_view file) {
   close(fd);
   if (got < length) Fail(DosError::InputPastEnd);
   // An image of no bytes has no buffer to copy from.
-  if (length > 0) std::memcpy(memory + offset, data.data(), length);
+  if (length > 0) std::memcpy(memory + place.offset, data.data(), length);
   MarkChanged(a);
 }
 

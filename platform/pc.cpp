@@ -12,7 +12,7 @@
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
-#include "platform/child_program.h"
+#include "platform/child_environment.h"
 #include "platform/dos_path.h"
 #include "platform/signal_sets.h"
 

@@ -5,20 +5,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <vector>
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "platform/data_file.h"
+#include "platform/dos.h"
 #include "platform/pc.h"
+#include "platform/screen_image.h"
 #include "screen/text_screen.h"
-#include "tools/skwpack/archive.h"
 #include "viewer/ansi_display.h"
+#include "viewer/section_loader.h"
 
 extern char** environ;
 
@@ -29,26 +33,70 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxRows = static_cast<int>(kVideoBytes / 160);  // 204
 
-std::optional<std::string> ReadBytes(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": " + std::strerror(errno);
-    return std::nullopt;
+// A file the tool reads, opened only when it is a regular file: a FIFO
+// would hold the open, a device never end, a directory fail later.
+int OpenInput(const std::string& path, std::uint64_t& size, std::string& error) {
+  const int fd = OpenDataFile(path.c_str());
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    const bool special = errno == EACCES && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    error = path + ": " + (special ? "not a regular file" : std::strerror(errno));
+    if (fd >= 0) close(fd);
+    return -1;
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  size = static_cast<std::uint64_t>(status.st_size);
+  return fd;
 }
 
-// The last closed copy of the section, as the viewer's loader takes it.
-std::optional<pack::Section> FindSection(const std::string& archive, const std::string& name,
-                                         std::string& error) {
-  const auto bytes = ReadBytes(archive, error);
-  if (!bytes) return std::nullopt;
-  const pack::ReadResult read = pack::ReadArchive(*bytes, archive, pack::Kind::kScreens);
-  std::optional<pack::Section> found;
-  for (const auto& section : read.sections)
-    if (section.name == name) found = section;
-  if (!found) error = archive + ": no section " + name;
-  return found;
+// At most `most` bytes of the file.
+bool ReadAtMost(int fd, std::size_t most, std::string& bytes, const std::string& path, std::string& error) {
+  bytes.resize(most);
+  std::size_t got = 0;
+  while (got < most) {
+    const ssize_t n = read(fd, bytes.data() + got, most - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+// An error of DOS's file services, thrown out of the viewer's loader.
+struct DosFailure {
+  DosError error;
+};
+[[noreturn]] void ThrowDosFailure(DosError error) { throw DosFailure{error}; }
+
+// The last closed copy of the section, read by the viewer's own loader.
+bool FindSection(const std::string& archive, const std::string& name, SectionLines& lines,
+                 std::string& error) {
+  std::uint64_t size = 0;
+  const int fd = OpenInput(archive, size, error);
+  if (fd < 0) return false;
+  close(fd);
+  SetFailureHook(ThrowDosFailure);
+  try {
+    LoadSection(name, lines, archive);
+  } catch (const DosFailure& failure) {
+    error = archive + ": " + std::string(DosErrorMessage(failure.error));
+  }
+  SetFailureHook(nullptr);
+  if (error.empty() && lines.count < 0) error = archive + ": no section " + name;
+  return error.empty();
+}
+
+// Whether a row of cells shows nothing: blank glyphs on black.
+bool ShowsNothing(const std::uint8_t* row) {
+  for (int i = 0; i < 80; ++i) {
+    const std::uint8_t code = row[i * 2];
+    if ((code != ' ' && code != 0 && code != 255) || (row[i * 2 + 1] & 0x70) != 0) return false;
+  }
+  return true;
 }
 
 // A private folder for one run of the viewer, removed with everything in it.
@@ -64,37 +112,47 @@ struct RunFolder {
   }
 };
 
-std::string ProgramFolder() {
+// The viewer: beside this program in the build's magazine folder, or where
+// the install puts the magazine, relative to the folder of the commands.
+std::string ViewerPath() {
   std::error_code ec;
   const auto exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
+  const fs::path here = ec ? fs::path(".") : exe.parent_path();
+  if (fs::exists(here / "SKW1.DAT", ec)) return (here / "SKW1.DAT").string();
+  return (here / SKW_SHOT_TO_MAGAZINE / "SKW1.DAT").lexically_normal().string();
 }
 
 }  // namespace
 
 bool LoadScreenFile(const std::string& path, std::string& error) {
-  const auto bytes = ReadBytes(path, error);
-  if (!bytes) return false;
-  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes->data());
-  const std::size_t length = bytes->size() >= 7 ? (b[5] | b[6] << 8) : 0;
-  if (bytes->size() < 7 || b[0] != 0xFD || (b[1] | b[2] << 8) != kColourSegment || (b[3] | b[4] << 8) != 0 ||
-      (length != 25 * 160 && length != 50 * 160)) {
-    error = path + ": not a screen file (a ScreenImage of 80 x 25 or 80 x 50 at B800h:0)";
-    return false;
-  }
-  if (bytes->size() != 7 + length) {
-    error = path + ": the screen file is " + std::to_string(bytes->size()) + " bytes, not " +
-            std::to_string(7 + length);
-    return false;
+  std::uint64_t size = 0;
+  const int fd = OpenInput(path, size, error);
+  if (fd < 0) return false;
+  std::string bytes;
+  const bool read = ReadAtMost(fd, kLongestScreenFile, bytes, path, error);
+  close(fd);
+  if (!read) return false;
+  int rows = 0;
+  switch (CheckScreenFile(bytes, size, rows)) {
+    case ScreenFileFault::kNotAScreen:
+      error = path + ": not a screen file (a ScreenImage of 80 x 25 or 80 x 50 at B800h:0)";
+      return false;
+    case ScreenFileFault::kWrongSize:
+      error = path + ": the screen file is " + std::to_string(size) + " bytes, not " +
+              std::to_string(ScreenFileBytes(rows));
+      return false;
+    case ScreenFileFault::kNone: break;
   }
   bios::SetMode(bios::kColourText);
-  if (length == 50 * 160) bios::SetTextRows(50);
-  std::memcpy(TheAdapter().video, b + 7, length);
+  if (rows == 50) bios::SetTextRows(50);
+  std::memcpy(TheAdapter().video, bytes.data() + kScreenImageHeaderBytes,
+              bytes.size() - kScreenImageHeaderBytes);
   return true;
 }
 
 bool ShowSectionAtPrompt(const std::string& archive, const std::string& name, char mode, std::string& error) {
-  if (!FindSection(archive, name, error)) return false;
+  SectionLines lines;
+  if (!FindSection(archive, name, lines, error)) return false;
   RunFolder folder;
   if (folder.path.empty()) {
     error = std::string("cannot make a folder to run the viewer in: ") + std::strerror(errno);
@@ -102,7 +160,7 @@ bool ShowSectionAtPrompt(const std::string& archive, const std::string& name, ch
   }
   std::error_code ec;
   fs::create_symlink(fs::absolute(archive), folder.path + "/ANSI.DAT", ec);
-  const std::string viewer = ProgramFolder() + "/SKW1.DAT", screen = folder.path + "/SCREEN";
+  const std::string viewer = ViewerPath(), screen = folder.path + "/SCREEN";
   // The viewer on the headless console with no keys to type: it draws the
   // piece, shows its prompt, and ends there, writing its screen.
   std::vector<std::string> env;
@@ -142,35 +200,32 @@ bool ShowSectionAtPrompt(const std::string& archive, const std::string& name, ch
 
 bool DrawWholeSection(const std::string& archive, const std::string& name, render::TextScreen& shown,
                       std::string& error) {
-  const auto section = FindSection(archive, name, error);
-  if (!section) return false;
-  // Row 1 stays as the viewer leaves it (each line begins one row down),
-  // and one more row below the last line keeps the last line end from
-  // scrolling.
-  const int rows = std::min<int>(static_cast<int>(section->lines.size()) + 1, kMaxRows);
+  SectionLines lines;
+  if (!FindSection(archive, name, lines, error)) return false;
+  // As tall a screen as video memory holds, so that nothing scrolls; the
+  // viewer's own loop draws on it, wrapping at the 80th column.
   TextScreen screen;
   screen.SetVideoMode(0);
   bios::SetCursorShown(false);
-  SetBiosByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
+  SetBiosByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(kMaxRows - 1));
   AnsiState ansi;
   InitAnsiDisplay(ansi, screen);
-  SetAnsiWindow(ansi);
   ClearAnsiWindow(ansi);
-  for (const auto& line : section->lines) {
-    StartAnsiLine(ansi);
-    AnsiPrint(ansi, line);
-  }
+  // The rows the piece covers: down to the last the cursor reached at a
+  // line's end or the last that shows something, whichever is lower.
+  int bottom = 1;
+  DrawAnsiLines(ansi, SectionText(lines), [&] { bottom = std::max<int>(bottom, ansi.row); });
+  bottom = std::max<int>(bottom, ansi.row);
+  const std::uint8_t* video = TheAdapter().video;
+  for (int row = kMaxRows; row > bottom; --row)
+    if (!ShowsNothing(video + (row - 1) * 160)) bottom = row;
   shown = render::ScreenOf(TheAdapter());
-  shown.rows = rows;
+  shown.rows = bottom;
   shown.lineHeight = 16;
   shown.cursorShown = false;
-  // Row 1 is shown only when the piece drew on it.
-  bool rowOneBlank = true;
-  for (int i = 0; i < 80; ++i)
-    rowOneBlank = rowOneBlank &&
-                  (shown.cells[i * 2] == ' ' || shown.cells[i * 2] == 0 || shown.cells[i * 2] == 255) &&
-                  (shown.cells[i * 2 + 1] & 0x70) == 0;
-  if (rowOneBlank && rows > 1) {
+  // Row 1 stays as the viewer leaves it (each line begins one row down):
+  // shown only when the piece drew on it.
+  if (ShowsNothing(shown.cells) && shown.rows > 1) {
     shown.cells += 160;
     shown.rows -= 1;
   }

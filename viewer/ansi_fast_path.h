@@ -32,9 +32,7 @@ struct AnsiKnownSequence {
 
 // Sets of two, the one met last first.
 inline constexpr int kAnsiKnownSets = 2048;
-struct AnsiKnownSequences {
-  AnsiKnownSequence entries[2 * kAnsiKnownSets];
-};
+inline constexpr int kAnsiKnownEntries = 2 * kAnsiKnownSets;
 
 // Takes what it can from `p` on (the parser being in its text state) and
 // returns where it stopped: at the first byte it leaves to the interpreter.

@@ -5,13 +5,13 @@
 
 namespace skw {
 
-void LoadSection(std::string_view name, SectionLines& lines) {
+void LoadSection(std::string_view name, SectionLines& lines, std::string_view file) {
   lines.count = 0;
   int n = 0;  // the entry the next line goes to; 0 until a section opens
-  TextInput file("ANSI.DAT");
+  TextInput input(file);
   const std::string marker = SectionMarker(name);
   // Line by line to the end, the lines that are not the marker unread.
-  while (file.SkipPastLine(marker)) {
+  while (input.SkipPastLine(marker)) {
     // Up to the closing marker, which is stored and counted too. There is no
     // end test: a section that never closes runs into the fatal "Input past
     // end of file".
@@ -20,7 +20,7 @@ void LoadSection(std::string_view name, SectionLines& lines) {
       // Past the table's last text entry every further line is read into the
       // entry the closing marker takes, and so dropped.
       std::string& entry = lines.entries[n];
-      file.ReadLine(entry);
+      input.ReadLine(entry);
       if (entry == marker) {
         ++n;
         break;

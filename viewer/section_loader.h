@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,16 @@ struct SectionLines {
   std::int16_t count = 0;
 };
 
+// The section's lines, first to last.
+inline std::span<const std::string> SectionText(const SectionLines& lines) {
+  return {lines.entries.data() + 1, static_cast<std::size_t>(lines.count > 0 ? lines.count : 0)};
+}
+
 // Scans all of ANSI.DAT; the last complete copy of the section wins. A
 // missing file ends the program with "File not found", an opening marker
 // without its closing one with "Input past end of file". Lines past the 999th
-// are dropped; the section is still read to its closing marker.
-void LoadSection(std::string_view name, SectionLines& lines);
+// are dropped; the section is still read to its closing marker. `file` is
+// the viewer's ANSI.DAT, or an archive a tool names by its path.
+void LoadSection(std::string_view name, SectionLines& lines, std::string_view file = "ANSI.DAT");
 
 }  // namespace skw

@@ -30,13 +30,11 @@ ViewerCommand ParseViewerCommand(std::string_view commandLine) {
 }
 
 void DrawSection(AnsiState& ansi, const SectionLines& lines) {
-  for (int i = 1; i <= lines.count; ++i) {
+  DrawAnsiLines(ansi, SectionText(lines), [] {
     // A key typed while the picture builds up is swallowed, one per line.
     ReadKey();
     Delay(kLinePauseMs);
-    StartAnsiLine(ansi);
-    AnsiPrint(ansi, lines.entries[i]);
-  }
+  });
 }
 
 void ShowPrompt(AnsiState& ansi, TextScreen& screen, int screenRows) {

@@ -18,6 +18,7 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
+#include "platform/screen_image.h"
 #include "screen/text_screen.h"
 
 namespace skw {
@@ -217,6 +218,45 @@ TEST_F(ScreenImageFileTest, AnImageOfNoBytesLoadsNothing) {
   WriteBytes(dir_ / "TEMP.SCN", Image(0xB800, 0x8000, 0, ""));
   LoadScreenImage("TEMP.SCN");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(TheAdapter().video), kVideoBytes), before);
+}
+
+// The screen file's one rule, which its writer and every reader share: the
+// mark, 25 or 50 rows at B800h:0, and exactly those bytes after the header.
+TEST(ScreenFileRuleTest, TakesWholeScreensOnly) {
+  auto file = [](ScreenImageHeader h, std::size_t bytes, std::uint8_t mark = kScreenImageMark) {
+    std::string text(kScreenImageHeaderBytes + bytes, ' ');
+    const auto header = EncodeScreenImageHeader(h);
+    std::memcpy(text.data(), header.data(), header.size());
+    text[0] = static_cast<char>(mark);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ScreenFileFault fault;
+    int rows;
+  } cases[] = {
+      {"25 rows", file(ScreenFileHeader(25), 4000), ScreenFileFault::kNone, 25},
+      {"50 rows", file(ScreenFileHeader(50), 8000), ScreenFileFault::kNone, 50},
+      {"no mark", file(ScreenFileHeader(25), 4000, 0xFE), ScreenFileFault::kNotAScreen, 0},
+      {"the mono segment", file({kMonoSegment, 0, 4000}, 4000), ScreenFileFault::kNotAScreen, 0},
+      {"an offset", file({kColourSegment, 160, 4000}, 4000), ScreenFileFault::kNotAScreen, 0},
+      {"30 rows", file(ScreenFileHeader(30), 4800), ScreenFileFault::kNotAScreen, 0},
+      {"a short header", std::string("\xFD\x00\xB8", 3), ScreenFileFault::kNotAScreen, 0},
+      {"short", file(ScreenFileHeader(25), 3999), ScreenFileFault::kWrongSize, 25},
+      {"long", file(ScreenFileHeader(25), 4001), ScreenFileFault::kWrongSize, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int rows = 0;
+    EXPECT_EQ(CheckScreenFile(c.bytes, c.bytes.size(), rows), c.fault);
+    if (c.fault != ScreenFileFault::kNotAScreen) EXPECT_EQ(rows, c.rows);
+  }
+  // A reader that took only the first bytes of a longer file still knows it
+  // is too long.
+  const std::string head = file(ScreenFileHeader(25), 4000);
+  int rows = 0;
+  EXPECT_EQ(CheckScreenFile(head, std::uint64_t{1} << 31, rows), ScreenFileFault::kWrongSize);
 }
 
 }  // namespace

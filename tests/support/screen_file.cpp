@@ -1,17 +1,16 @@
 #include "tests/support/screen_file.h"
 
+#include "platform/screen_image.h"
 #include "tests/support/run.h"
 
 namespace skw::test {
 
 ScreenFile::ScreenFile(const std::string& path) {
   const std::string bytes = ReadFile(path);
-  if (bytes.size() < 7 || static_cast<unsigned char>(bytes[0]) != 0xFD) return;
-  const auto length = static_cast<std::size_t>(static_cast<unsigned char>(bytes[5]) |
-                                               static_cast<unsigned char>(bytes[6]) << 8);
-  if (bytes.size() != 7 + length || length % 160 != 0) return;
-  cells_ = bytes.substr(7);
-  rows_ = static_cast<int>(length / 160);
+  int rows = 0;
+  if (CheckScreenFile(bytes, bytes.size(), rows) != ScreenFileFault::kNone) return;
+  rows_ = rows;
+  cells_ = bytes.substr(kScreenImageHeaderBytes);
   ok_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "tools/text_lines.h"
 
 namespace skw::pack {
 namespace {
@@ -15,41 +16,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kSauceSize = 128;
 constexpr std::size_t kSauceCommentCount = 104;  // offset of the comment line count in the record
 constexpr std::size_t kCommentLineSize = 64;
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    const std::size_t end = lf > start && text[lf - 1] == '\r' ? lf - 1 : lf;
-    lines.push_back(text.substr(start, end - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
-// Decodes the code point at s[i] and moves i past it; nothing (and i moved by
-// one) for a malformed sequence.
-std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& i) {
-  const auto lead = static_cast<std::uint8_t>(s[i++]);
-  const int extra = lead < 0x80   ? 0
-                    : lead < 0xC0 ? -1
-                    : lead < 0xE0 ? 1
-                    : lead < 0xF0 ? 2
-                    : lead < 0xF8 ? 3
-                                  : -1;
-  if (extra < 0) return std::nullopt;
-  char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<std::uint8_t>(s[i]) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (static_cast<std::uint8_t>(s[i++]) & 0x3F);
-  }
-  return cp;
-}
 
 std::string CodePointName(char32_t cp) {
   char hex[16];
@@ -70,7 +36,7 @@ std::optional<std::string> ToCp437(std::string_view utf8, const std::string& fil
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::string column = std::string(where) + "column " + std::to_string(out.size() + 1);
-    const auto cp = DecodeUtf8(utf8, i);
+    const auto cp = cp437::DecodeUtf8(utf8, i);
     if (!cp) {
       problems.push_back({file, line, column + ": not valid UTF-8"});
       return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "tools/text_lines.h"
 
 namespace skw::picfile {
 namespace {
@@ -42,49 +43,6 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-// Splits into lines at LF; a CR before the LF is dropped, as DOS editors write it.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
-// One UTF-8 sequence at `pos`; false on a broken sequence.
-bool NextCodePoint(std::string_view s, std::size_t& pos, char32_t& cp) {
-  const auto lead = static_cast<unsigned char>(s[pos]);
-  int extra = 0;
-  if (lead < 0x80) {
-    cp = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07;
-  } else {
-    return false;
-  }
-  if (pos + extra >= s.size() && extra > 0) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const auto cont = static_cast<unsigned char>(s[pos + k]);
-    if ((cont & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (cont & 0x3F);
-  }
-  pos += extra + 1;
-  return true;
 }
 
 struct Reader {
@@ -146,15 +104,15 @@ bool ParseGrid(Reader& reader, PicFile& pic, std::string_view keyword, std::vect
       ++column;
       if (column > pic.width) break;
       if (keyword == "chars") {
-        char32_t cp = 0;
-        if (!NextCodePoint(line, pos, cp)) {
+        const auto cp = cp437::DecodeUtf8(line, pos);
+        if (!cp) {
           error = LineError(lineNo, "column " + std::to_string(column) + ": broken UTF-8");
           return false;
         }
-        const auto code = cp437::FromUnicode(cp);
+        const auto code = cp437::FromUnicode(*cp);
         if (!code) {
           char hex[16];
-          std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+          std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(*cp));
           error = LineError(
               lineNo, "column " + std::to_string(column) + ": " + hex + " is not a code page 437 glyph");
           return false;
@@ -173,8 +131,7 @@ bool ParseGrid(Reader& reader, PicFile& pic, std::string_view keyword, std::vect
     if (column != pic.width || pos < line.size()) {
       std::size_t glyphs = 0;
       for (std::size_t p = 0; p < line.size();) {
-        char32_t cp = 0;
-        if (!NextCodePoint(line, p, cp)) break;
+        if (!cp437::DecodeUtf8(line, p)) break;
         ++glyphs;
       }
       error =
