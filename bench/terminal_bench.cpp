@@ -35,6 +35,7 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/pc_timing.h"
+#include "render/screen_view.h"
 
 namespace skw::bench {
 namespace {
@@ -550,7 +551,7 @@ void MeasureViewer() {
     std::string want;
     for (int column = 0; column < 80; ++column) {
       const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
-      cp437::AppendUtf8(want, code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code));
+      cp437::AppendUtf8(want, render::ShownGlyph(code));
     }
     differing += trimmed(want) != trimmed(p.Row(row));
   }

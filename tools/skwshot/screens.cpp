@@ -167,9 +167,8 @@ bool DrawWholeSection(const std::string& archive, const std::string& name, rende
   // Row 1 is shown only when the piece drew on it.
   bool rowOneBlank = true;
   for (int i = 0; i < 80; ++i)
-    rowOneBlank = rowOneBlank &&
-                  (shown.cells[i * 2] == ' ' || shown.cells[i * 2] == 0 || shown.cells[i * 2] == 255) &&
-                  (shown.cells[i * 2 + 1] & 0x70) == 0;
+    rowOneBlank =
+        rowOneBlank && render::ShownCode(shown.cells[i * 2]) == ' ' && (shown.cells[i * 2 + 1] & 0x70) == 0;
   if (rowOneBlank && rows > 1) {
     shown.cells += 160;
     shown.rows -= 1;
