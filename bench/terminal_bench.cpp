@@ -162,7 +162,7 @@ void MeasureOutput() {
       if (total <= seen) continue;
       const std::size_t n = total - seen;
       seen = total;
-      if (!passes.empty() && at - passes.back().first < kFrameMs / 3) passes.back().second += n;
+      if (!passes.empty() && at - passes.back().first < kPacedFrameMs / 3) passes.back().second += n;
       else passes.emplace_back(at, n);
     }
   }
@@ -274,7 +274,7 @@ void MeasureLatency() {
     const Percentiles s = Summarise(ms);
     std::printf("  %-20s p50 %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90,
                 s.p99, s.max);
-    Goal(s.p99 <= kFrameMs, (std::string(name) + " p99").c_str(), s.p99, kFrameMs, "ms");
+    Goal(s.p99 <= kPacedFrameMs, (std::string(name) + " p99").c_str(), s.p99, kPacedFrameMs, "ms");
   }
 }
 
