@@ -35,6 +35,7 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/pc_timing.h"
+#include "render/screen_view.h"
 
 namespace skw::bench {
 namespace {
@@ -161,7 +162,7 @@ void MeasureOutput() {
       if (total <= seen) continue;
       const std::size_t n = total - seen;
       seen = total;
-      if (!passes.empty() && at - passes.back().first < kFrameMs / 3) passes.back().second += n;
+      if (!passes.empty() && at - passes.back().first < kPacedFrameMs / 3) passes.back().second += n;
       else passes.emplace_back(at, n);
     }
   }
@@ -273,7 +274,7 @@ void MeasureLatency() {
     const Percentiles s = Summarise(ms);
     std::printf("  %-20s p50 %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90,
                 s.p99, s.max);
-    Goal(s.p99 <= kFrameMs, (std::string(name) + " p99").c_str(), s.p99, kFrameMs, "ms");
+    Goal(s.p99 <= kPacedFrameMs, (std::string(name) + " p99").c_str(), s.p99, kPacedFrameMs, "ms");
   }
 }
 
@@ -550,7 +551,7 @@ void MeasureViewer() {
     std::string want;
     for (int column = 0; column < 80; ++column) {
       const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
-      cp437::AppendUtf8(want, code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code));
+      cp437::AppendUtf8(want, render::ShownGlyph(code));
     }
     differing += trimmed(want) != trimmed(p.Row(row));
   }

@@ -18,16 +18,14 @@ constexpr int kMoveCost = 4;
 // rather than jumped over (a cursor move costs about as many bytes).
 constexpr int kMaxRewrite = 3;
 
-// The UTF-8 of every code page 437 character; 0 and 255 are blanks.
+// The UTF-8 of every code page 437 character as the screen shows it.
 struct Utf8Table {
   char bytes[256][4];
   std::uint8_t length[256];
   Utf8Table() {
     for (int code = 0; code < 256; ++code) {
       std::string text;
-      const char32_t glyph =
-          code == 0 || code == 255 ? U' ' : cp437::ToUnicode(static_cast<std::uint8_t>(code));
-      cp437::AppendUtf8(text, glyph);
+      cp437::AppendUtf8(text, render::ShownGlyph(static_cast<std::uint8_t>(code)));
       std::memcpy(bytes[code], text.data(), text.size());
       length[code] = static_cast<std::uint8_t>(text.size());
     }

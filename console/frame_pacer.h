@@ -21,7 +21,7 @@ class FramePacer {
   // How long to wait at `nowMs` before the next frame may go out.
   double DelayBefore(double nowMs) {
     Count(nowMs);
-    return frames_ < 1 ? (1 - frames_) * kFrameMs : 0;
+    return frames_ < 1 ? (1 - frames_) * kPacedFrameMs : 0;
   }
   // A frame went out at `nowMs`. A render that sent nothing is no frame.
   void Sent(double nowMs) {
@@ -31,7 +31,7 @@ class FramePacer {
 
  private:
   void Count(double nowMs) {
-    frames_ = std::min(kBurst, frames_ + (nowMs - countedAt_) / kFrameMs);
+    frames_ = std::min(kBurst, frames_ + (nowMs - countedAt_) / kPacedFrameMs);
     countedAt_ = std::max(countedAt_, nowMs);
   }
 

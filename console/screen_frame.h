@@ -1,19 +1,18 @@
-// What the adapter shows at one moment: the character and colours of each
-// cell, and the true colours of the sixteen text colours (the attribute
-// palette and the DAC), so that a palette fade shows.
+// What the terminal shows of the screen at one moment: the character and
+// colours of each cell, and the true colours of the sixteen text colours (so
+// that a palette fade shows), taken from render/'s screen view.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/adapter.h"
+#include "render/screen_view.h"
 
 namespace skw {
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
+using render::Rgb;
+using render::TextColour;
 
 // A cell as the terminal shows it: the code page 437 character (a blank for
 // 0, 255 and a blinking character in its dark phase) and its colours, the
@@ -36,11 +35,10 @@ struct ScreenFrame {
   Rgb Background(FrameCell cell) const { return palette[cell.colours >> 4]; }
 };
 
-// The RGB colour of text colour 0-15 under the adapter's current registers.
-Rgb TextColour(const Adapter& a, int colour);
-
-// Captures the adapter; `blinkOn` is the phase of the blink clock (blinking
+// The frame of a screen; `blinkOn` is the phase of the blink clock (blinking
 // characters show only while it is on).
+void CaptureFrame(const render::TextScreen& screen, bool blinkOn, ScreenFrame& frame);
+// The frame of what the adapter shows now.
 void CaptureFrame(const Adapter& a, bool blinkOn, ScreenFrame& frame);
 
 }  // namespace skw

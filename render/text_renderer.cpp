@@ -1,18 +1,11 @@
 #include "render/text_renderer.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
-#include "platform/bios.h"
 #include "render/vga_font.h"
 
 namespace skw::render {
 namespace {
-
-constexpr double kFrameMs = 1000.0 / 70;
-constexpr int kCursorFrames = 8;
-constexpr int kBlinkFrames = 16;
 
 // The line-drawing codes, whose ninth dot repeats the eighth so that lines
 // join across cells; every other code has a blank ninth dot.
@@ -20,49 +13,9 @@ bool ExtendsNinthDot(std::uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
 }  // namespace
 
-Phase PhaseAt(double ms) {
-  const long frame = static_cast<long>(std::floor(ms / kFrameMs));
-  return {frame / kBlinkFrames % 2 == 0, frame / kCursorFrames % 2 == 0};
-}
-
-double UntilNextPhase(double ms, bool cursor) {
-  const double period = (cursor ? kCursorFrames : kBlinkFrames) * kFrameMs;
-  return period - std::fmod(ms, period);
-}
-
-TextScreen ScreenOf(const Adapter& a) {
-  TextScreen s;
-  const std::uint8_t mode = a.bios[bda::kVideoMode];
-  // Never more rows than video memory holds.
-  s.rows = std::min<int>(a.bios[bda::kRowsMinusOne] + 1, kVideoBytes / (kColumns * 2));
-  s.lineHeight = s.rows == 50 ? 8 : 16;
-  s.dac = a.dac;
-  s.attributePalette = a.attributePalette;
-  s.blank = mode == bios::kGraphics640;
-  const std::size_t page = (a.bios[bda::kPageOffset] | a.bios[bda::kPageOffset + 1] << 8) %
-                           (kVideoBytes - static_cast<std::size_t>(s.rows) * kColumns * 2 + 1);
-  s.cells = (mode == bios::kMonoText ? a.monoVideo : a.video) + page;
-  const std::uint8_t start = a.crtcRegisters[crtc::kCursorStart];
-  s.cursorCell = a.crtcRegisters[crtc::kCursorHigh] << 8 | a.crtcRegisters[crtc::kCursorLow];
-  s.cursorShown = !s.blank && (start & 0x20) == 0 && s.cursorCell < s.rows * kColumns;
-  s.cursorStart = start & 0x1F;
-  s.cursorEnd = a.crtcRegisters[crtc::kCursorEnd] & 0x1F;
-  return s;
-}
-
-bool HasBlink(const TextScreen& s) {
-  if (s.blank) return false;
-  for (int i = 0; i < s.rows * kColumns; ++i)
-    if (s.cells[i * 2 + 1] & 0x80) return true;
-  return false;
-}
-
 void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch) {
   Pixel colours[16];
-  for (int c = 0; c < 16; ++c) {
-    const std::uint8_t* rgb = s.dac + s.attributePalette[c] * 3;
-    colours[c] = Pixel{ScaleLevel(rgb[0])} << 16 | Pixel{ScaleLevel(rgb[1])} << 8 | ScaleLevel(rgb[2]);
-  }
+  for (int c = 0; c < 16; ++c) colours[c] = PixelOf(s.palette[c]);
   const int height = HeightOf(s);
   if (s.blank) {
     for (int y = 0; y < height; ++y)

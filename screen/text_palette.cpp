@@ -72,7 +72,7 @@ void TPALFadeOut(TextScreen& screen, int speed, const FadePassWatcher& watcher) 
   for (int level = 1; level < kBlackLevel; level += step) {
     Pass(level);
     if (watcher) watcher();
-    PaceStep(kFrameMs);
+    PaceStep(kPacedFrameMs);
   }
   Blackout();
 }

@@ -175,11 +175,7 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
 
 std::string HtmlPage(const render::TextScreen& screen, const std::string& title) {
   render::Pixel colours[16];
-  for (int c = 0; c < 16; ++c) {
-    const std::uint8_t* rgb = screen.dac + screen.attributePalette[c] * 3;
-    colours[c] = render::Pixel{render::ScaleLevel(rgb[0])} << 16 |
-                 render::Pixel{render::ScaleLevel(rgb[1])} << 8 | render::ScaleLevel(rgb[2]);
-  }
+  for (int c = 0; c < 16; ++c) colours[c] = render::PixelOf(screen.palette[c]);
   std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
                      "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:15px/18px monospace;"
                      "display:inline-block;background:" +
@@ -196,7 +192,7 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
                 ";background:" + Hex(colours[attribute >> 4]) + "\">";
         open = attribute;
       }
-      const char32_t glyph = code == 0 || code == 255 ? U' ' : cp437::ToUnicode(code);
+      const char32_t glyph = render::ShownGlyph(code);
       if (glyph == U'<') page += "&lt;";
       else if (glyph == U'>') page += "&gt;";
       else if (glyph == U'&') page += "&amp;";

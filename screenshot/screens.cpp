@@ -20,6 +20,7 @@
 #include "platform/dos.h"
 #include "platform/pc.h"
 #include "platform/screen_image.h"
+#include "render/screen_view.h"
 #include "screen/text_screen.h"
 #include "viewer/ansi_display.h"
 #include "viewer/section_loader.h"
@@ -93,8 +94,7 @@ bool FindSection(const std::string& archive, const std::string& name, SectionLin
 // Whether a row of cells shows nothing: blank glyphs on black.
 bool ShowsNothing(const std::uint8_t* row) {
   for (int i = 0; i < 80; ++i) {
-    const std::uint8_t code = row[i * 2];
-    if ((code != ' ' && code != 0 && code != 255) || (row[i * 2 + 1] & 0x70) != 0) return false;
+    if (render::ShownCode(row[i * 2]) != ' ' || (row[i * 2 + 1] & 0x70) != 0) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "pictures/pictures.h"
 #include "platform/adapter.h"
 #include "platform/bios.h"
+#include "render/screen_view.h"
 #include "shell/menu_layouts.h"
 #include "tests/support/run.h"
 #include "tests/support/screen_file.h"
@@ -53,7 +54,7 @@ void AddPicture(std::set<std::uint8_t>& pairs, pictures::Picture picture) {
   const int width = stored[0] | stored[1] << 8, height = stored[2] | stored[3] << 8;
   for (int i = 0; i < width * height; ++i) {
     const Cell cell{stored[6 + i * 2], stored[7 + i * 2]};
-    if (cell.code != 0 && cell.code != ' ' && cell.code != 255) pairs.insert(cell.attribute & 0x7F);
+    if (render::ShownCode(cell.code) != ' ') pairs.insert(cell.attribute & 0x7F);
   }
 }
 
@@ -73,8 +74,7 @@ std::set<std::uint8_t> MagazinePairs() {
     if (!screen.ok()) continue;
     for (int row = 1; row <= screen.rows(); ++row) {
       for (int column = 1; column <= 80; ++column) {
-        const std::uint8_t code = screen.Char(row, column);
-        if (code != 0 && code != ' ' && code != 255) pairs.insert(screen.Attr(row, column) & 0x7F);
+        if (render::ShownCode(screen.Char(row, column)) != ' ') pairs.insert(screen.Attr(row, column) & 0x7F);
       }
     }
   }

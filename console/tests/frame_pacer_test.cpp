@@ -11,7 +11,7 @@
 namespace skw {
 namespace {
 
-constexpr double kFrame = kFrameMs;
+constexpr double kFrame = kPacedFrameMs;
 
 // Frames asked for at `asks` (ms, in order), each sent once its delay has
 // passed; returns when each went out.

@@ -1,6 +1,7 @@
 // What a frame takes from the adapter: the character, the colours without
 // the blink bit, blanks for 0 and 255, and blinking characters only in the
-// blink's bright phase.
+// blink's bright phase; no more rows than the screen view, from inside video
+// memory.
 #include "console/screen_frame.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,28 @@ TEST(ScreenFrame, CellsFromVideoMemory) {
     EXPECT_EQ(frame.hasBlink, (c.attribute & 0x80) != 0);
     EXPECT_EQ(frame.Background(frame.cells[0]), TextColour(a, (c.attribute >> 4) & 7));
   }
+}
+
+// Rows and a page no BIOS sets: the frame is the screen view's, its last
+// cell the last of video memory, and the cursor off the screen is not shown.
+TEST(ScreenFrame, HostileBiosStaysInsideVideoMemory) {
+  CreateAdapter();
+  bios::SetMode(bios::kColourText);
+  Adapter& a = TheAdapter();
+  a.bios[bda::kRowsMinusOne] = 255;
+  a.bios[bda::kPageOffset] = 0xF0;
+  a.bios[bda::kPageOffset + 1] = 0x7F;
+  a.crtcRegisters[crtc::kCursorStart] = 0;
+  a.crtcRegisters[crtc::kCursorHigh] = 0xFF;
+  a.video[kVideoBytes - 2] = 'Z';
+  a.video[kVideoBytes - 1] = 0x1E;
+  a.monoVideo[0] = 'M';
+  ScreenFrame frame;
+  CaptureFrame(a, true, frame);
+  EXPECT_EQ(frame.rows, render::kMaxRows);
+  ASSERT_EQ(frame.cells.size(), static_cast<std::size_t>(render::kMaxRows) * 80);
+  EXPECT_EQ(frame.cells.back(), (FrameCell{'Z', 0x1E}));
+  EXPECT_FALSE(frame.cursorShown);
 }
 
 }  // namespace

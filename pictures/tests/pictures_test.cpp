@@ -11,6 +11,7 @@
 
 #include "pictures/pictures.h"
 #include "platform/cp437.h"
+#include "render/screen_view.h"
 #include "tools/skwpic/picfile.h"
 
 namespace {
@@ -68,10 +69,7 @@ std::string TextAt(Picture picture, int row, int column, std::size_t length) {
   return text;
 }
 
-bool Blank(Cell cell) {
-  const bool blankGlyph = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
-  return blankGlyph && (cell.attr & 0xF0) == 0;
-}
+bool Blank(Cell cell) { return skw::render::ShownCode(cell.ch) == ' ' && (cell.attr & 0xF0) == 0; }
 
 TEST(Pictures, HaveTheirSizeAndLength) {
   for (const Named& n : All()) {

@@ -250,7 +250,9 @@ TEST(ScreenFileRuleTest, TakesWholeScreensOnly) {
     SCOPED_TRACE(c.what);
     int rows = 0;
     EXPECT_EQ(CheckScreenFile(c.bytes, c.bytes.size(), rows), c.fault);
-    if (c.fault != ScreenFileFault::kNotAScreen) EXPECT_EQ(rows, c.rows);
+    if (c.fault != ScreenFileFault::kNotAScreen) {
+      EXPECT_EQ(rows, c.rows);
+    }
   }
   // A reader that took only the first bytes of a longer file still knows it
   // is too long.

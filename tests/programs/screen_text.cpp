@@ -1,11 +1,12 @@
 // Prints a screen the headless console wrote as the glyphs a terminal shows
-// for it (code page 437 in UTF-8; codes 0 and 255 as blanks, as the terminal
-// console draws them), one line per row: what the browser reader's tests
-// compare the page's terminal with.
+// for it (code page 437 in UTF-8, as the screen view shows each code), one
+// line per row: what the browser reader's tests compare the page's terminal
+// with.
 #include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
+#include "render/screen_view.h"
 #include "tests/support/screen_file.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +22,7 @@ int main(int argc, char** argv) {
   for (int row = 1; row <= screen.rows(); ++row) {
     std::string line;
     for (int column = 1; column <= 80; ++column) {
-      const std::uint8_t code = screen.Char(row, column);
-      skw::cp437::AppendUtf8(line, code == 0 || code == 255 ? U' ' : skw::cp437::ToUnicode(code));
+      skw::cp437::AppendUtf8(line, skw::render::ShownGlyph(screen.Char(row, column)));
     }
     std::printf("%s\n", line.c_str());
   }
