@@ -1,13 +1,16 @@
-"""Cell canvas for text-mode art.
+"""Cell canvas for text-mode art: the one kit the magazine's works and
+SKW3's built-in pictures are drawn with.
 
-A canvas is a grid of cells.  A cell is either a plain character cell
-(char, fg, bg) or a half-block pixel pair (top colour, bottom colour) that is
-only turned into a real character when the picture is written out, so that
-painting pixels in any order never loses colour.
+A canvas is a grid of cells, x and y counted from 0 at the top left.  A
+cell is either a plain character cell (char, fg, bg) or a half-block pixel
+pair (top colour, bottom colour) that is only turned into a real character
+when the picture is written out, so that painting pixels in any order never
+loses colour.
 
 Colours use the ANSI numbering the escape codes use: 0 black, 1 red,
 2 green, 3 brown, 4 blue, 5 magenta, 6 cyan, 7 grey, and +8 for the bright
-half (8 dark grey ... 15 white).  Backgrounds can only be 0-7.
+half (8 dark grey ... 15 white).  Backgrounds can only be 0-7.  The picture
+file writer turns them into the adapter's attribute numbering.
 """
 
 import math
@@ -53,22 +56,32 @@ def cell_pixels(cell):
     return bg, bg
 
 
+def pair_cell(top, bottom, back=0, upper_on_dark=False):
+    """The (char, fg, bg) that shows two stacked pixels; None shows `back`.
+
+    A cell has one foreground and a dark background, so two bright pixels
+    of different colour keep the brighter one bright.  Black over a dark
+    colour is a ▄ on black, unless upper_on_dark asks for the ▀ the
+    built-in pictures were drawn with (it looks the same).
+    """
+    t = back if top is None else top
+    b = back if bottom is None else bottom
+    if t == b:
+        return (" ", 7, t) if t < 8 else (FULL, t, back)
+    if b < 8:
+        return (UPPER, t, b) if t > 0 or upper_on_dark else (LOWER, b, t)
+    if t < 8:
+        return (LOWER, b, t)
+    if LUMA[t] >= LUMA[b]:
+        return (UPPER, t, DARKER[b])
+    return (LOWER, b, DARKER[t])
+
+
 def resolve(cell):
     """Turn a cell into its final (char, fg, bg)."""
     if not isinstance(cell, PX):
         return cell
-    t = cell.top or 0
-    b = cell.bottom or 0
-    if t == b:
-        return (" ", 7, t) if t < 8 else (FULL, t, 0)
-    if b < 8:
-        return (UPPER, t, b) if t >= 8 or t > 0 else (LOWER, b, t)
-    if t < 8:
-        return (LOWER, b, t)
-    # Both bright: keep the brighter one bright, darken the other.
-    if LUMA[t] >= LUMA[b]:
-        return (UPPER, t, DARKER[b])
-    return (LOWER, b, DARKER[t])
+    return pair_cell(cell.top or 0, cell.bottom or 0)
 
 
 class Canvas:
@@ -82,6 +95,35 @@ class Canvas:
 
     def get(self, x, y):
         return self.cells[y][x]
+
+    def shown(self, x, y):
+        """The (char, fg, bg) the cell will be written as."""
+        return resolve(self.cells[y][x])
+
+    def set(self, x, y, ch=None, fg=None, bg=None):
+        """Change only the parts given; the others stay as the cell shows."""
+        if not self.inside(x, y):
+            return
+        c, f, b = self.shown(x, y)
+        self.cells[y][x] = (c if ch is None else ch, f if fg is None else fg,
+                            b if bg is None else bg)
+
+    def write(self, x, y, s, fg=None, bg=None):
+        """Every character of s, blanks too, each cell set as by set()."""
+        for i, ch in enumerate(s):
+            self.set(x + i, y, ch, fg, bg)
+
+    def write_centred(self, y, s, fg=None, bg=None, x0=0, x1=None):
+        """write() s centred between columns x0 and x1; returns its column."""
+        x1 = self.w - 1 if x1 is None else x1
+        x = x0 + (x1 - x0 + 1 - len(s)) // 2
+        self.write(x, y, s, fg, bg)
+        return x
+
+    def recolour(self, x0, y0, x1, y1, fg=None, bg=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, None, fg, bg)
 
     def put(self, x, y, ch, fg=7, bg=None):
         """Write one character; bg None keeps the background underneath."""
@@ -194,6 +236,20 @@ class Canvas:
                 if p not in done:
                     done.add(p)
                     self.px(p[0], p[1], f(*p))
+
+    def paint_pairs(self, x0, y0, x1, y1, colour, upper_on_dark=False):
+        """Paint the cells x0..x1, y0..y1 from their two pixels at once;
+        colour(x, py) gives a pixel or None, which shows the cell's own
+        background (the colour of a solid block), as a half block drawn
+        over a shaded cell would."""
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                top, bot = colour(x, 2 * y), colour(x, 2 * y + 1)
+                if (top is None and bot is None) or not self.inside(x, y):
+                    continue
+                ch, fg, bg = self.shown(x, y)
+                back = (fg if ch == FULL else bg) & 7
+                self.cells[y][x] = pair_cell(top, bot, back, upper_on_dark)
 
     # ---- composition -------------------------------------------------
     def blit(self, other, x0, y0, transparent=True):

@@ -1,4 +1,5 @@
-"""Scenery helpers shared by the pictures: skies, stars, water, signatures."""
+"""Scenery helpers shared by the pictures: skies, stars, dust, water,
+skylines, woven walls, rules, frames, signatures."""
 
 import math
 
@@ -39,13 +40,86 @@ def signature(cv, x, y, text, colours):
 
 
 def frame_line(cv, y, colours, ch="▀", x0=0, x1=None):
-    """A horizontal rule that fades from the middle outward."""
+    """A horizontal rule that fades from the middle outward, on black;
+    an entry of colours may be a (glyph, colour) pair instead of ch."""
     x1 = cv.w - 1 if x1 is None else x1
     mid = (x0 + x1) / 2
     half = (x1 - x0) / 2 or 1
     for x in range(x0, x1 + 1):
         t = abs(x - mid) / half
-        cv.put(x, y, ch, colours[min(len(colours) - 1, int(t * len(colours)))], 0)
+        c = colours[min(len(colours) - 1, int(t * len(colours)))]
+        glyph, colour = c if isinstance(c, tuple) else (ch, c)
+        cv.put(x, y, glyph, colour, 0)
+
+
+BOXES = {
+    "single": "┌┐└┘─│",
+    "double": "╔╗╚╝═║",
+    "dside": "╓╖╙╜─║",
+    "dtop": "╒╕╘╛═│",
+}
+
+
+def box(cv, x0, y0, x1, y1, style="single", fg=GREY, bg=None, light=None, dark=None):
+    """A box-drawing frame; light and dark give it a bevel, light on the
+    top and left sides, dark on the bottom and right."""
+    tl, tr, bl, br, h, v = BOXES[style]
+    lt = fg if light is None else light
+    dk = fg if dark is None else dark
+    for x in range(x0 + 1, x1):
+        cv.set(x, y0, h, lt, bg)
+        cv.set(x, y1, h, dk, bg)
+    for y in range(y0 + 1, y1):
+        cv.set(x0, y, v, lt, bg)
+        cv.set(x1, y, v, dk, bg)
+    cv.set(x0, y0, tl, lt, bg)
+    cv.set(x1, y0, tr, fg, bg)
+    cv.set(x0, y1, bl, fg, bg)
+    cv.set(x1, y1, br, dk, bg)
+
+
+def weave(cv, x0, y0, x1, y1, warp, weft, bg=BLACK, cell=4):
+    """The group's woven pattern: blocks of vertical (warp) and horizontal
+    (weft) threads in a checkerboard."""
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if ((y - y0) // 2 + (x - x0) // cell) % 2 == 0:
+                cv.set(x, y, "║", warp, bg)
+            else:
+                cv.set(x, y, "═", weft, bg)
+
+
+def sparkle(cv, x0, y0, x1, y1, seed, count, glyphs="·∙.", fg=DGREY):
+    """Dim points scattered over the blank black cells, like dust on a dark
+    screen."""
+    r = rng(seed)
+    for _ in range(count):
+        y = r.randint(y0, y1)
+        x = r.randint(x0, x1)
+        if cv.inside(x, y) and cv.shown(x, y)[0] == " " and cv.shown(x, y)[2] == BLACK:
+            cv.set(x, y, r.choice(glyphs), fg, BLACK)
+
+
+def skyline(cv, ground, x0, x1, seed, layers, lit=(LCYAN, CYAN, YELLOW)):
+    """City buildings standing on row `ground`, drawn back to front.  Each
+    layer is (glyph, fg, bg, lowest, highest, share of lit windows); the
+    buildings of a blank layer get a half-block roof in its colour."""
+    r = rng(seed)
+    for glyph, fg, bg, lo, hi, win in layers:
+        x = x0
+        while x <= x1:
+            w = r.randint(3, 7)
+            top = ground - r.randint(lo, hi) + 1
+            for cx in range(x, min(x1, x + w - 1) + 1):
+                if glyph == " " and cv.inside(cx, top - 1) and r.random() < 0.85:
+                    cv.set(cx, top - 1, LOWER, fg if bg == BLACK else bg,
+                           cv.shown(cx, top - 1)[2])
+                for y in range(top, ground + 1):
+                    if win and (y - top) % 2 == 0 and (cx - x) % 2 == 1 and r.random() < win:
+                        cv.set(cx, y, "■", r.choice(lit), bg)
+                    else:
+                        cv.set(cx, y, glyph, fg, bg)
+            x += w + (r.randint(1, 3) if glyph == " " else 0)
 
 
 def water(cv, y0, y1, ramp, seed=3, x0=0, x1=None, glint=None):

@@ -5,16 +5,22 @@
 
 OUTDIR defaults to the pictures/ folder of the source tree; with names, only
 those pictures are drawn. The pictures are committed; run this only to redraw
-them, then look at each with skwpic to-ans and an ANSI viewer."""
+them, then look at each with skwpic to-ans and an ANSI viewer.
+
+They are drawn with the art kit of tools/artgen/, the one the magazine's
+works are drawn with; x and y count from 0 at the top left."""
 
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "artgen")))
 
 from canvas import *  # noqa: E402,F401,F403
+from fonts import BIG, MINI, bitmap, draw_banded, draw_grad, text_width  # noqa: E402
+import picfile  # noqa: E402
+from scene import box, frame_line, skyline, sparkle, weave  # noqa: E402
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "pictures"))
 
 SIGN = "gR7"  # Gloomrider7 drew the issue-three screens
@@ -35,15 +41,32 @@ SLATE_RAMP = [(WHITE, BLACK), (LBLUE, BLACK), (GREY, BLACK), (GREY, BLUE, "▓")
 MAGENTA_RAMP = [(WHITE, BLACK), (LMAGENTA, BLACK), (LMAGENTA, BLACK), (MAGENTA, BLACK), (MAGENTA, RED, "▓")]
 SHADOW_RAMP = [(GREY, BLACK), (GREY, BLACK), (DGREY, BLACK), (DGREY, BLACK), (DGREY, BLACK, "▓")]
 DROP = ("░", DGREY)
+HEADING = [WHITE, LCYAN, LCYAN, CYAN, CYAN]
+TRIM = [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)]
 
 
-def signature(cv, r, c, fg=DGREY):
-    cv.put(r, c, SIGN, fg, BLACK)
+def logo(cv, x, y, word, bands, shadow=DROP):
+    """The magazine's name in its five-row face."""
+    draw_banded(cv, bitmap(BIG, word), x, y, bands, shadow)
 
 
-def labels(cv, rows_cols_texts, fg, bg):
-    for r, c, text in rows_cols_texts:
-        cv.put(r, c, text, fg, bg)
+def heading(cv, x, y, word, colours=HEADING):
+    """A word in the small three-row face, one colour per pixel row."""
+    draw_grad(cv, bitmap(MINI, word), x, 2 * y, colours)
+
+
+def rule(cv, y, x0, x1, colours=(BLUE, CYAN, LCYAN, WHITE), ch="▀"):
+    """A line of half blocks that brightens toward the middle."""
+    frame_line(cv, y, list(reversed(colours)), ch, x0, x1)
+
+
+def signature(cv, x, y, fg=DGREY):
+    cv.write(x, y, SIGN, fg, BLACK)
+
+
+def labels(cv, places, fg, bg):
+    for x, y, text in places:
+        cv.write(x, y, text, fg, bg)
 
 
 # The main menu's labels, as the menu prints them (normal form).
@@ -53,10 +76,10 @@ MENU2 = ["    Introduction   ", "       General     ", "     Group News    ", " 
          "     Interviews    ", "       Artwork     ", "     Applications  ", "        Exit       "]
 MENU3 = [" Introduction ", "   General    ", "  Group News  ", "   Reviews    ",
          "  Interviews  ", "   Artwork    ", " Applications ", "     Exit     "]
-MENU4 = [(8, " Introduction "), (22, " General "), (31, " Group News "), (43, " Reviews "),
-         (52, " Interviews "), (64, " Artwork "), (73, " Apps ")]
-MENU5 = [(2, 11, "Introduction"), (2, 29, "General"), (2, 43, "Group News"), (2, 61, "Reviews"),
-         (4, 12, "Interviews"), (4, 29, "Artwork"), (4, 42, "Applications"), (4, 63, "Exit")]
+MENU4 = [(7, " Introduction "), (21, " General "), (30, " Group News "), (42, " Reviews "),
+         (51, " Interviews "), (63, " Artwork "), (72, " Apps ")]
+MENU5 = [(10, 1, "Introduction"), (28, 1, "General"), (42, 1, "Group News"), (60, 1, "Reviews"),
+         (11, 3, "Interviews"), (28, 3, "Artwork"), (41, 3, "Applications"), (62, 3, "Exit")]
 
 
 # ---------------------------------------------------------------------------
@@ -64,120 +87,118 @@ MENU5 = [(2, 11, "Introduction"), (2, 29, "General"), (2, 43, "Group News"), (2,
 
 @picture
 def MenuScreen1():
-    cv = Canvas()
-    sparkle(cv, 1, 1, 16, 80, seed=11, count=50, glyphs="·∙", fg=BLUE)
-    sparkle(cv, 1, 1, 12, 80, seed=12, count=8, glyphs="·", fg=CYAN)
+    cv = Canvas(80, 25)
+    sparkle(cv, 0, 0, 79, 15, seed=11, count=50, glyphs="·∙", fg=BLUE)
+    sparkle(cv, 0, 0, 79, 11, seed=12, count=8, glyphs="·", fg=CYAN)
 
     # The city at night, the tower standing in it.
-    skyline(cv, 24, 1, 80, seed=3, layers=[
+    skyline(cv, 23, 0, 79, seed=3, layers=[
         ("▒", DGREY, BLACK, 3, 7, 0.0),
         (" ", BLUE, BLUE, 1, 4, 0.4),
     ])
-    cv.fill(24, 1, 24, 80, "▀", BLUE, BLACK)
+    cv.fill(0, 23, 79, 23, "▀", BLUE, BLACK)
 
     # The logo, stacked in two words on the left.
-    cv.clear(2, 2, 16, 42)
-    big_text(cv, 3, 4, "SKARN", CYAN_RAMP, shadow=DROP)
-    big_text(cv, 9, 4, "WEAVE", CYAN_RAMP, shadow=DROP)
-    cv.put(15, 6, "i s s u e   # 3", LCYAN)
-    cv.put(15, 25, "·", DGREY)
-    cv.put(15, 27, "early 1995", CYAN)
-    cv.clear(17, 4, 18, 38)
-    cv.put(17, 6, "ansi · articles · art · apps", CYAN)
+    cv.fill(1, 1, 41, 15)
+    logo(cv, 3, 2, "SKARN", CYAN_RAMP)
+    logo(cv, 3, 8, "WEAVE", CYAN_RAMP)
+    cv.write(5, 14, "i s s u e   # 3", LCYAN)
+    cv.write(24, 14, "·", DGREY)
+    cv.write(26, 14, "early 1995", CYAN)
+    cv.fill(3, 16, 37, 17)
+    cv.write(5, 16, "ansi · articles · art · apps", CYAN)
 
     # The tower: a bevelled frame that holds the labels, on shaded pillars.
-    top, bottom, left, right = 7, 20, 46, 68
-    cv.clear(top - 4, left - 3, 23, right + 3)
-    frame(cv, top, left, bottom, right, "double", fg=CYAN, light=LCYAN, dark=BLUE)
-    cv.put(top, left + 7, "╡ main menu ╞", LCYAN)
-    cv.set(top, left + 7, "╡", CYAN)
-    cv.set(top, left + 19, "╞", CYAN)
-    for r in range(top, 24):
-        cv.put(r, left - 3, "░▒▓", CYAN, BLACK)
-        cv.put(r, right + 1, "▓▒░", CYAN, BLACK)
-    for r in range(bottom + 1, 24):
-        cv.fill(r, left, r, right, "▓", BLUE, BLACK)
-        for c in range(left + 2, right - 1, 4):
-            cv.put(r, c, "■", LCYAN if (r + c) % 3 else CYAN, BLACK)
+    top, bottom, left, right = 6, 19, 45, 67
+    cv.fill(left - 3, top - 4, right + 3, 22)
+    box(cv, left, top, right, bottom, "double", fg=CYAN, light=LCYAN, dark=BLUE)
+    cv.write(left + 7, top, "╡ main menu ╞", LCYAN)
+    cv.set(left + 7, top, "╡", CYAN)
+    cv.set(left + 19, top, "╞", CYAN)
+    for y in range(top, 23):
+        cv.write(left - 3, y, "░▒▓", CYAN, BLACK)
+        cv.write(right + 1, y, "▓▒░", CYAN, BLACK)
+    for y in range(bottom + 1, 23):
+        cv.fill(left, y, right, y, "▓", BLUE, BLACK)
+        for x in range(left + 2, right - 1, 4):
+            cv.write(x, y, "■", LCYAN if (x + y + 2) % 3 else CYAN, BLACK)
     # Battlements and the spire above the tower.
-    for i, c in enumerate(range(left - 3, right + 4)):
+    for i, x in enumerate(range(left - 3, right + 4)):
         if i % 4 < 2:
-            cv.set(top - 1, c, "▄", LCYAN, BLACK)
+            cv.set(x, top - 1, "▄", LCYAN, BLACK)
     # The spire: a pointed roof, lit on its left face.
     mid = (left + right) / 2.0
-    apex = 2 * (top - 5)
+    apex = 2 * (top - 4)
 
-    def spire(x, y):
-        if y < apex or y > 2 * (top - 1) - 1:
+    def spire(x, py):
+        if py < apex or py > 2 * top - 1:
             return None
-        half = (y - apex) * 0.9 + 0.5
+        half = (py - apex) * 0.9 + 0.5
         if abs(x - mid) > half:
             return None
-        if y == apex:
+        if py == apex:
             return WHITE
         return LCYAN if x < mid - 0.5 else (CYAN if x < mid + half - 1 else BLUE)
-    paint_pixels(cv, top - 5, top - 2, left, right, spire)
-    cv.set(top - 5, int(mid), "│", CYAN)
+    cv.paint_pairs(left, top - 5, right, top - 2, spire, upper_on_dark=True)
+    cv.set(int(mid), top - 5, "│", CYAN)
     # Trim inside the tower, above and below the labels.
-    hbar(cv, 8, left + 2, right - 2, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
-    hbar(cv, 19, left + 2, right - 2, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
-    labels(cv, [(9 + n, 48, t) for n, t in enumerate(MENU1, 1)], WHITE, BLACK)
+    frame_line(cv, 7, TRIM, x0=left + 2, x1=right - 2)
+    frame_line(cv, 18, TRIM, x0=left + 2, x1=right - 2)
+    labels(cv, [(47, 8 + n, t) for n, t in enumerate(MENU1, 1)], WHITE, BLACK)
 
     # The status row.
-    cv.fill(25, 1, 25, 80, " ", GREY, BLACK)
-    cv.put(25, 2, "skarnweave #3", CYAN)
-    cv.put(25, 17, "·  arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
-    signature(cv, 25, 77)
+    cv.fill(0, 24, 79, 24)
+    cv.write(1, 24, "skarnweave #3", CYAN)
+    cv.write(16, 24, "·  arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
+    signature(cv, 76, 24)
     return cv
 
 
-
-def rivet_plate(cv, r1, c1, r2, c2, seed):
+def rivet_plate(cv, x0, y0, x1, y1, seed):
     """Brushed steel: grey streaks on black with rivets in the corners."""
-    rnd = noise(seed)
-    for r in range(r1, r2 + 1):
-        for c in range(c1, c2 + 1):
-            x = rnd.random()
-            ch = "░" if x < 0.55 else ("▒" if x < 0.8 else " ")
-            cv.set(r, c, ch, DGREY, BLACK)
-    for r, c in ((r1, c1), (r1, c2), (r2, c1), (r2, c2)):
-        cv.set(r, c, "■", GREY, BLACK)
+    r = rng(seed)
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            n = r.random()
+            cv.set(x, y, "░" if n < 0.55 else ("▒" if n < 0.8 else " "), DGREY, BLACK)
+    for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+        cv.set(x, y, "■", GREY, BLACK)
 
 
 @picture
 def MenuScreen2():
-    cv = Canvas()
+    cv = Canvas(80, 25)
     # The ledger's cover: steel plates across the screen.
-    rivet_plate(cv, 1, 1, 25, 80, seed=21)
+    rivet_plate(cv, 0, 0, 79, 24, seed=21)
     # The contents column, top left.
-    cv.clear(2, 1, 15, 24)
-    frame(cv, 4, 2, 13, 22, "single", fg=GREY, light=WHITE, dark=DGREY)
-    cv.fill(2, 2, 2, 22, "▄", DGREY)
-    cv.fill(3, 2, 3, 22, " ", WHITE, GREY)
-    cv.centre(3, "contents", BLACK, GREY, 2, 22)
-    cv.put(3, 3, "■", WHITE, GREY)
-    cv.put(3, 21, "■", WHITE, GREY)
-    cv.fill(14, 2, 14, 22, "▀", DGREY)
-    cv.centre(15, "skw·3 ledger", DGREY, BLACK, 2, 22)
-    labels(cv, [(4 + n, 3, t) for n, t in enumerate(MENU2, 1)], GREY, BLACK)
+    cv.fill(0, 1, 23, 14)
+    box(cv, 1, 3, 21, 12, "single", fg=GREY, light=WHITE, dark=DGREY)
+    cv.fill(1, 1, 21, 1, "▄", DGREY)
+    cv.fill(1, 2, 21, 2, " ", WHITE, GREY)
+    cv.write_centred(2, "contents", BLACK, GREY, 1, 21)
+    cv.write(2, 2, "■", WHITE, GREY)
+    cv.write(20, 2, "■", WHITE, GREY)
+    cv.fill(1, 13, 21, 13, "▀", DGREY)
+    cv.write_centred(14, "skw·3 ledger", DGREY, BLACK, 1, 21)
+    labels(cv, [(2, 3 + n, t) for n, t in enumerate(MENU2, 1)], GREY, BLACK)
 
     # The logo on a cleared panel to the right.
-    cv.clear(2, 27, 15, 79)
-    big_text(cv, 3, 35, "SKARN", STEEL_RAMP, shadow=DROP)
-    big_text(cv, 9, 37, "WEAVE", STEEL_RAMP, shadow=DROP)
-    for r in range(3, 14):
-        cv.put(r, 29, "▐", DGREY)
-        cv.put(r, 76, "▌", DGREY)
-    cv.put(8, 29, "▐", GREY)
-    cv.put(8, 76, "▌", GREY)
-    cv.put(15, 30, "issue #3 ─────────────────────────── early 1995", GREY)
-    cv.recolour(15, 39, 15, 66, DGREY)
+    cv.fill(26, 1, 78, 14)
+    logo(cv, 34, 2, "SKARN", STEEL_RAMP)
+    logo(cv, 36, 8, "WEAVE", STEEL_RAMP)
+    for y in range(2, 13):
+        cv.write(28, y, "▐", DGREY)
+        cv.write(75, y, "▌", DGREY)
+    cv.write(28, 7, "▐", GREY)
+    cv.write(75, 7, "▌", GREY)
+    cv.write(29, 14, "issue #3 ─────────────────────────── early 1995", GREY)
+    cv.recolour(38, 14, 65, 14, DGREY)
 
     # The ledger page: what this issue holds.
-    cv.clear(17, 3, 23, 78)
-    frame(cv, 17, 3, 23, 78, "dtop", fg=GREY, light=WHITE, dark=DGREY)
-    cv.put(17, 6, "╡ ledger ╞", GREY)
-    cv.put(17, 8, "ledger", WHITE)
+    cv.fill(2, 16, 77, 22)
+    box(cv, 2, 16, 77, 22, "dtop", fg=GREY, light=WHITE, dark=DGREY)
+    cv.write(5, 16, "╡ ledger ╞", GREY)
+    cv.write(7, 16, "ledger", WHITE)
     rows = [
         ("no.", "entry", "held"),
         ("01", "articles", "news, reviews, interviews, VUL's word"),
@@ -185,216 +206,220 @@ def MenuScreen2():
         ("03", "applications", "artists · writers · couriers · sites"),
     ]
     for i, (a, b, c) in enumerate(rows):
-        fg = GREY if i else DGREY
-        cv.put(18 + i + (1 if i else 0), 5, a, WHITE if i else DGREY)
-        cv.put(18 + i + (1 if i else 0), 10, b, fg)
-        cv.put(18 + i + (1 if i else 0), 25, c, DGREY if i else DGREY)
-    cv.fill(19, 5, 19, 76, "─", DGREY)
-    cv.fill(24, 1, 25, 80, " ")
-    rivet_plate(cv, 24, 1, 24, 80, seed=22)
-    cv.put(25, 2, "skarnweave #3", GREY)
-    cv.put(25, 17, "·  arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
-    signature(cv, 25, 77)
+        y = 17 + i + (1 if i else 0)
+        cv.write(4, y, a, WHITE if i else DGREY)
+        cv.write(9, y, b, GREY if i else DGREY)
+        cv.write(24, y, c, DGREY)
+    cv.fill(4, 18, 75, 18, "─", DGREY)
+    cv.fill(0, 23, 79, 24)
+    rivet_plate(cv, 0, 23, 79, 23, seed=22)
+    cv.write(1, 24, "skarnweave #3", GREY)
+    cv.write(16, 24, "·  arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
+    signature(cv, 76, 24)
     return cv
 
 
-def ridge(seed, c1, c2, peaks, lo, hi):
+def ridge(seed, x0, x1, peaks, lo, hi):
     """Heights (in pixel rows above the base) of a mountain ridge with `peaks`
     peaks between `lo` and `hi` pixels high."""
-    rnd = noise(seed)
-    tops = [(rnd.uniform(c1, c2), rnd.uniform(lo, hi), rnd.uniform(0.6, 1.4)) for _ in range(peaks)]
+    r = rng(seed)
+    tops = [(r.uniform(x0, x1), r.uniform(lo, hi), r.uniform(0.6, 1.4)) for _ in range(peaks)]
     heights = {}
-    for c in range(c1, c2 + 1):
-        h = max(ph - abs(c - pc) * slope for pc, ph, slope in tops)
-        heights[c] = max(lo / 2, h + rnd.uniform(-0.6, 0.6))
+    for x in range(x0, x1 + 1):
+        h = max(ph - abs(x - px) * slope for px, ph, slope in tops)
+        heights[x] = max(lo / 2, h + r.uniform(-0.6, 0.6))
     return heights
 
 
 @picture
 def MenuScreen3():
-    cv = Canvas()
-    sparkle(cv, 1, 1, 14, 80, seed=31, count=30, glyphs="·∙", fg=DGREY)
+    cv = Canvas(80, 25)
+    sparkle(cv, 0, 0, 79, 13, seed=31, count=30, glyphs="·∙", fg=DGREY)
     # Slate ridges, far to near; snow on the far peaks.
     base = 2 * 24  # pixel row under the last ground row
-    far = ridge(71, 1, 80, 5, 16, 26)
-    mid = ridge(72, 1, 80, 6, 9, 18)
-    near = ridge(73, 1, 80, 4, 4, 10)
+    far = ridge(71, 0, 79, 5, 16, 26)
+    mid = ridge(72, 0, 79, 6, 9, 18)
+    near = ridge(73, 0, 79, 4, 4, 10)
 
-    def pix(x, y):
-        up = base - y
+    def pix(x, py):
+        up = base - py
         if up <= near[x]:
             return BLUE
         if up <= mid[x]:
             return DGREY
         if up <= far[x]:
             return WHITE if far[x] - up < 1.5 and far[x] > 22 else GREY
-        mx, my = x - 68, y - 21
+        mx, my = x - 67, py - 21
         if mx * mx + my * my <= 12 and not (mx + 1.5) ** 2 + (my + 0.5) ** 2 <= 9:
             return WHITE
         return None
-    paint_pixels(cv, 9, 24, 1, 80, pix)
+    cv.paint_pairs(0, 8, 79, 23, pix, upper_on_dark=True)
     # Texture the slate: strata lines across the mid ridge.
-    rnd = noise(74)
-    for r in range(9, 25):
-        for c in range(1, 81):
-            cell = cv.cell(r, c)
-            if cell[0] == "█" and cell[1] == DGREY and rnd.random() < 0.35:
-                cv.set(r, c, "▓", DGREY, BLUE)
-            elif cell[0] == " " and cell[2] == GREY:
-                cv.set(r, c, "▒" if rnd.random() < 0.7 else "▓", GREY, BLUE)
-            elif cell[0] == " " and cell[2] == BLUE and rnd.random() < 0.3:
-                cv.set(r, c, "░", DGREY, BLUE)
+    r = rng(74)
+    for y in range(8, 24):
+        for x in range(80):
+            ch, fg, bg = cv.shown(x, y)
+            if ch == FULL and fg == DGREY and r.random() < 0.35:
+                cv.set(x, y, "▓", DGREY, BLUE)
+            elif ch == " " and bg == GREY:
+                cv.set(x, y, "▒" if r.random() < 0.7 else "▓", GREY, BLUE)
+            elif ch == " " and bg == BLUE and r.random() < 0.3:
+                cv.set(x, y, "░", DGREY, BLUE)
     # The logo across the top.
-    cv.clear(1, 1, 8, 80)
-    big_text(cv, 2, 5, "SKARNWEAVE", SLATE_RAMP, shadow=DROP)
-    cv.put(8, 6, "issue #3", LBLUE)
-    cv.put(8, 15, "·", DGREY)
-    cv.put(8, 17, "ansi & articles cut from the slate", GREY)
-    cv.put(8, 65, "early 1995", LBLUE)
+    cv.fill(0, 0, 79, 7)
+    logo(cv, 4, 1, "SKARNWEAVE", SLATE_RAMP)
+    cv.write(5, 7, "issue #3", LBLUE)
+    cv.write(14, 7, "·", DGREY)
+    cv.write(16, 7, "ansi & articles cut from the slate", GREY)
+    cv.write(64, 7, "early 1995", LBLUE)
 
     # The corner: a slate slab that holds the list.
-    cv.clear(14, 1, 25, 21)
-    frame(cv, 14, 2, 24, 19, "double", fg=GREY, light=WHITE, dark=DGREY)
-    cv.centre(15, "sections", LBLUE, c1=3, c2=18)
-    cv.put(15, 4, "■", DGREY)
-    cv.put(15, 17, "■", DGREY)
-    labels(cv, [(15 + n, 4, t) for n, t in enumerate(MENU3, 1)], WHITE, BLACK)
-    for r in range(15, 25):
-        cv.set(r, 20, "▓" if r < 24 else "▀", DGREY, BLACK)
-    cv.fill(25, 1, 25, 80, " ")
-    cv.put(25, 3, "▀" * 18, DGREY)
-    cv.put(25, 24, "arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
-    signature(cv, 25, 77)
+    cv.fill(0, 13, 20, 24)
+    box(cv, 1, 13, 18, 23, "double", fg=GREY, light=WHITE, dark=DGREY)
+    cv.write_centred(14, "sections", LBLUE, x0=2, x1=17)
+    cv.write(3, 14, "■", DGREY)
+    cv.write(16, 14, "■", DGREY)
+    labels(cv, [(3, 14 + n, t) for n, t in enumerate(MENU3, 1)], WHITE, BLACK)
+    for y in range(14, 24):
+        cv.set(19, y, "▓" if y < 23 else "▀", DGREY, BLACK)
+    cv.fill(0, 24, 79, 24)
+    cv.write(2, 24, "▀" * 18, DGREY)
+    cv.write(23, 24, "arrows move  ◄┘ opens  F1 help  F2 interface", DGREY)
+    signature(cv, 76, 24)
     return cv
 
 
 @picture
 def MenuScreen4():
-    cv = Canvas()
-    sparkle(cv, 1, 1, 12, 80, seed=41, count=40, glyphs="·∙", fg=MAGENTA)
-    # The evening sky darkens upward; the sun sits on the sea at row 18.
+    cv = Canvas(80, 25)
+    sparkle(cv, 0, 0, 79, 11, seed=41, count=40, glyphs="·∙", fg=MAGENTA)
+    # The evening sky darkens upward; the sun sits on the sea at row 17.
     horizon = 2 * 17 + 1  # last pixel row of the sky
-    cx, cy, rad = 40.5, horizon + 1, 15.0
+    cx, cy, rad = 39.5, horizon + 1, 15.0
 
-    def sky(x, y):
-        dy = y - cy
+    def sky(x, py):
+        dy = py - cy
         dx = x - cx
-        if dx * dx + dy * dy <= rad * rad and y <= horizon:
-            up = horizon - y
+        if dx * dx + dy * dy <= rad * rad and py <= horizon:
+            up = horizon - py
             # Black cuts through the lower half, wider near the sea.
             if up < 12 and up % 3 == 0:
                 return None
             return [LMAGENTA, LMAGENTA, LRED, LRED, LRED, YELLOW, YELLOW, YELLOW, YELLOW][min(8, up * 9 // 15)]
         return None
-    for r, g, fg in ((13, "░", MAGENTA), (14, "░", MAGENTA), (15, "▒", MAGENTA), (16, "▒", MAGENTA),
-                     (17, "▓", MAGENTA), (12, "░", BLUE), (11, "░", BLUE)):
-        cv.fill(r, 1, r, 80, g, fg, BLACK)
-    paint_pixels(cv, 9, 17, 1, 80, sky)
+    for y, g, fg in ((12, "░", MAGENTA), (13, "░", MAGENTA), (14, "▒", MAGENTA), (15, "▒", MAGENTA),
+                     (16, "▓", MAGENTA), (11, "░", BLUE), (10, "░", BLUE)):
+        cv.fill(0, y, 79, y, g, fg, BLACK)
+    cv.paint_pairs(0, 8, 79, 16, sky, upper_on_dark=True)
     # The sea: the sun's reflection breaks up in stripes.
-    rnd = noise(42)
-    cv.fill(18, 1, 22, 80, " ")
-    for r in range(18, 23):
-        depth = r - 18
+    r = rng(42)
+    cv.fill(0, 17, 79, 21)
+    for y in range(17, 22):
+        depth = y - 17
         half = 15 - depth * 3
         colour = [LRED, LMAGENTA, LMAGENTA, MAGENTA, MAGENTA][depth]
-        c = int(cx - half)
-        while c < cx + half:
-            run = rnd.randint(2, 5)
-            for x in range(c, min(int(cx + half), c + run)):
-                cv.set(r, x, "▀" if r % 2 == 0 else "▄", colour, BLACK)
-            c += run + rnd.randint(1, 2)
+        x = int(cx - half)
+        while x < cx + half:
+            run = r.randint(2, 5)
+            for rx in range(x, min(int(cx + half), x + run)):
+                cv.set(rx, y, "▄" if y % 2 == 0 else "▀", colour, BLACK)
+            x += run + r.randint(1, 2)
         for _ in range(10):
-            x = rnd.randint(1, 78)
-            if abs(x - cx) > half + 2:
-                cv.put(r, x, "─" * rnd.randint(1, 3), BLUE if rnd.random() < 0.6 else MAGENTA)
-    cv.fill(18, 1, 18, 80, "▀", MAGENTA, BLACK)
-    for c in range(int(cx - 15), int(cx + 16)):
-        cv.set(18, c, "▀", LRED, BLACK)
+            rx = r.randint(0, 77)
+            if abs(rx - cx) > half + 2:
+                cv.write(rx, y, "─" * r.randint(1, 3), BLUE if r.random() < 0.6 else MAGENTA)
+    cv.fill(0, 17, 79, 17, "▀", MAGENTA, BLACK)
+    for x in range(int(cx - 15), int(cx + 16)):
+        cv.set(x, 17, "▀", LRED, BLACK)
     # The logo over the sky.
-    cv.clear(1, 1, 8, 80)
-    big_text(cv, 2, 5, "SKARNWEAVE", MAGENTA_RAMP, shadow=DROP)
-    cv.centre(8, "─── skarnweave issue #3 · early 1995 ───", MAGENTA)
-    cv.recolour(8, 24, 8, 57, LMAGENTA)
-    # The strip on row 24, between two magenta rails.
-    cv.fill(23, 1, 25, 80, " ")
-    cv.fill(23, 6, 23, 80, "▄", MAGENTA)
-    cv.fill(25, 6, 25, 80, "▀", MAGENTA)
-    cv.set(24, 6, "█", MAGENTA)
-    cv.set(24, 79, "▐", MAGENTA)
-    cv.set(24, 80, "█", MAGENTA)
-    cv.put(24, 1, "░▒▓▓", MAGENTA)
-    labels(cv, [(24, c, t) for c, t in MENU4], GREY, BLACK)
-    cv.put(23, 1, "▄▄▄▄", MAGENTA)
-    cv.put(25, 1, "▀▀▀▀", MAGENTA)
-    cv.put(22, 62, "◄ ► move · ESC exit", MAGENTA)
+    cv.fill(0, 0, 79, 7)
+    logo(cv, 4, 1, "SKARNWEAVE", MAGENTA_RAMP)
+    cv.write_centred(7, "─── skarnweave issue #3 · early 1995 ───", MAGENTA)
+    cv.recolour(23, 7, 56, 7, LMAGENTA)
+    # The strip on row 23, between two magenta rails.
+    cv.fill(0, 22, 79, 24)
+    cv.fill(5, 22, 79, 22, "▄", MAGENTA)
+    cv.fill(5, 24, 79, 24, "▀", MAGENTA)
+    cv.set(5, 23, "█", MAGENTA)
+    cv.set(78, 23, "▐", MAGENTA)
+    cv.set(79, 23, "█", MAGENTA)
+    cv.write(0, 23, "░▒▓▓", MAGENTA)
+    labels(cv, [(x, 23, t) for x, t in MENU4], GREY, BLACK)
+    cv.write(0, 22, "▄▄▄▄", MAGENTA)
+    cv.write(0, 24, "▀▀▀▀", MAGENTA)
+    cv.write(61, 21, "◄ ► move · ESC exit", MAGENTA)
     return cv
 
 
 @picture
 def MenuScreen5():
-    cv = Canvas()
+    cv = Canvas(80, 25)
     # The deck: two dark rows of labels between shaded rails.
-    cv.fill(1, 1, 1, 80, "▄", DGREY)
-    cv.fill(3, 1, 3, 80, "─", DGREY)
-    cv.fill(5, 1, 5, 80, "▀", DGREY)
-    for r in (2, 4):
-        cv.put(r, 1, "▓▒░", DGREY)
-        cv.put(r, 78, "░▒▓", DGREY)
-    for c in (26, 40, 58):
-        cv.set(2, c, "│", BLACK)
-        cv.set(3, c, "┼", DGREY)
-        cv.set(4, c, "│", BLACK)
-    for r, c, t in MENU5:
-        cv.put(r, c, t, DGREY, BLACK)
+    cv.fill(0, 0, 79, 0, "▄", DGREY)
+    cv.fill(0, 2, 79, 2, "─", DGREY)
+    cv.fill(0, 4, 79, 4, "▀", DGREY)
+    for y in (1, 3):
+        cv.write(0, y, "▓▒░", DGREY)
+        cv.write(77, y, "░▒▓", DGREY)
+    for x in (25, 39, 57):
+        cv.set(x, 1, "│", BLACK)
+        cv.set(x, 2, "┼", DGREY)
+        cv.set(x, 3, "│", BLACK)
+    for x, y, t in MENU5:
+        cv.write(x, y, t, DGREY, BLACK)
     # Under the deck, the group's weave in shadow.
-    weave(cv, 7, 1, 24, 80, warp=BLUE, weft=DGREY, cell=4)
-    cv.clear(8, 3, 16, 78)
-    big_text(cv, 9, 5, "SKARNWEAVE", SHADOW_RAMP, shadow=("░", DGREY))
-    cv.fill(8, 3, 8, 78, "▄", BLACK)
-    cv.clear(15, 3, 16, 78)
-    cv.centre(15, "issue #3  ·  early 1995  ·  out of the shadows", DGREY)
-    cv.recolour(15, 17, 15, 24, GREY)
+    weave(cv, 0, 6, 79, 23, warp=BLUE, weft=DGREY, cell=4)
+    cv.fill(2, 7, 77, 15)
+    logo(cv, 4, 8, "SKARNWEAVE", SHADOW_RAMP, shadow=("░", DGREY))
+    cv.fill(2, 7, 77, 7, "▄", BLACK)
+    cv.fill(2, 14, 77, 15)
+    cv.write_centred(14, "issue #3  ·  early 1995  ·  out of the shadows", DGREY)
+    cv.recolour(16, 14, 23, 14, GREY)
     # A plaque for the keys.
-    cv.clear(19, 20, 21, 61)
-    frame(cv, 19, 20, 21, 61, "single", fg=DGREY, light=GREY, dark=DGREY)
-    cv.centre(20, "◄ ► move   ↑ ↓ change deck   ◄┘ open", DGREY, c1=20, c2=61)
-    cv.fill(25, 1, 25, 80, " ")
-    cv.put(25, 2, "skarnweave #3", DGREY)
-    cv.put(25, 55, "F1 help  F2 interface", DGREY)
-    signature(cv, 25, 77, BLUE)
+    cv.fill(19, 18, 60, 20)
+    box(cv, 19, 18, 60, 20, "single", fg=DGREY, light=GREY, dark=DGREY)
+    cv.write_centred(19, "◄ ► move   ↑ ↓ change deck   ◄┘ open", DGREY, x0=19, x1=60)
+    cv.fill(0, 24, 79, 24)
+    cv.write(1, 24, "skarnweave #3", DGREY)
+    cv.write(54, 24, "F1 help  F2 interface", DGREY)
+    signature(cv, 76, 24, BLUE)
     return cv
 
 
 CHOOSER = ["Cyan Tower", "Steel Ledger", "Slate Corner", "Magenta Strip", "Shadow Deck"]
 
 
+def highlight(cv, x0, y, text, words, fg=WHITE):
+    """Recolours the words (the keys) of a hint written at x0."""
+    for word in words:
+        k = text.index(word)
+        cv.recolour(x0 + k, y, x0 + k + len(word.strip()) - 1, y, fg)
+
+
 @picture
 def StyleChooserScreen():
-    cv = Canvas()
-    weave(cv, 1, 1, 25, 80, warp=BLUE, weft=DGREY, cell=4)
-    cv.clear(2, 4, 9, 77)
-    big_text(cv, 3, 5, "SKARNWEAVE", CYAN_RAMP, shadow=DROP)
-    cv.clear(11, 14, 24, 67)
-    frame(cv, 11, 15, 23, 66, "double", fg=CYAN, light=LCYAN, dark=BLUE)
-    cv.centre(12, "Select A Menu Interface", WHITE, c1=15, c2=66)
-    cv.centre(13, "five ways into issue #3", CYAN, c1=15, c2=66)
-    hbar(cv, 14, 17, 64, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
+    cv = Canvas(80, 25)
+    weave(cv, 0, 0, 79, 24, warp=BLUE, weft=DGREY, cell=4)
+    cv.fill(3, 1, 76, 8)
+    logo(cv, 4, 2, "SKARNWEAVE", CYAN_RAMP)
+    cv.fill(13, 10, 66, 23)
+    box(cv, 14, 10, 65, 22, "double", fg=CYAN, light=LCYAN, dark=BLUE)
+    cv.write_centred(11, "Select A Menu Interface", WHITE, x0=14, x1=65)
+    cv.write_centred(12, "five ways into issue #3", CYAN, x0=14, x1=65)
+    frame_line(cv, 13, TRIM, x0=16, x1=63)
     for n, name in enumerate(CHOOSER):
-        r = 16 + n
-        cv.put(r, 21, "<", GREY, BLACK)
-        cv.put(r, 22, name.center(38), GREY, BLACK)
-        cv.put(r, 60, ">", GREY, BLACK)
-        cv.put(r, 18, "%d" % (n + 1), DGREY)
-    hbar(cv, 21, 17, 64, [("─", CYAN), ("─", CYAN), ("─", BLUE), ("·", BLUE)])
+        y = 15 + n
+        cv.write(20, y, "<", GREY, BLACK)
+        cv.write(21, y, name.center(38), GREY, BLACK)
+        cv.write(59, y, ">", GREY, BLACK)
+        cv.write(17, y, "%d" % (n + 1), DGREY)
+    frame_line(cv, 20, TRIM, x0=16, x1=63)
     hint = "↑↓ Choose   Enter Selects   ESC Leaves"
-    c0 = cv.centre(22, hint, CYAN, c1=15, c2=66)
-    for word in ("↑↓", "Enter", "ESC"):
-        k = hint.index(word)
-        cv.recolour(22, c0 + k, 22, c0 + k + len(word) - 1, WHITE)
-    cv.fill(25, 1, 25, 80, " ")
-    cv.put(25, 2, "skarnweave #3", CYAN)
-    cv.put(25, 47, "F2 in a menu brings you here", DGREY)
-    signature(cv, 25, 77)
+    highlight(cv, cv.write_centred(21, hint, CYAN, x0=14, x1=65), 21, hint, ("↑↓", "Enter", "ESC"))
+    cv.fill(0, 24, 79, 24)
+    cv.write(1, 24, "skarnweave #3", CYAN)
+    cv.write(46, 24, "F2 in a menu brings you here", DGREY)
+    signature(cv, 76, 24)
     return cv
 
 
@@ -406,126 +431,108 @@ HELP_READER = ["↑↓ -- Scroll Up/Down", "PUp - Scroll Up 1 Screen", "PDn - Sc
 
 @picture
 def HelpScreen():
-    cv = Canvas()
-    weave(cv, 1, 1, 25, 80, warp=BLUE, weft=BLUE, cell=4)
-    cv.clear(2, 3, 24, 78)
-    frame(cv, 2, 3, 24, 78, "double", fg=CYAN, light=LCYAN, dark=BLUE)
-    small_text(cv, 3, 6, "HELP", [WHITE, LCYAN, LCYAN, CYAN, CYAN])
-    cv.put(4, 28, "finding your way through skarnweave #3", CYAN)
-    cv.put(5, 28, "─" * 38, BLUE)
+    cv = Canvas(80, 25)
+    weave(cv, 0, 0, 79, 24, warp=BLUE, weft=BLUE, cell=4)
+    cv.fill(2, 1, 77, 23)
+    box(cv, 2, 1, 77, 23, "double", fg=CYAN, light=LCYAN, dark=BLUE)
+    heading(cv, 5, 2, "HELP")
+    cv.write(27, 3, "finding your way through skarnweave #3", CYAN)
+    cv.write(27, 4, "─" * 38, BLUE)
     # Two panels side by side, a key to a row.
-    for (c1, c2, title, lines) in ((5, 38, "MENUS", HELP_MENUS), (41, 76, "READER", HELP_READER)):
-        frame(cv, 7, c1, 20, c2, "single", fg=CYAN, light=LCYAN, dark=BLUE)
-        cv.put(7, c1 + 2, "╡ " + title + " ╞", LCYAN)
-        cv.set(7, c1 + 2, "╡", CYAN)
-        cv.set(7, c1 + 4 + len(title) + 1, "╞", CYAN)
+    for (x0, x1, title, lines) in ((4, 37, "MENUS", HELP_MENUS), (40, 75, "READER", HELP_READER)):
+        box(cv, x0, 6, x1, 19, "single", fg=CYAN, light=LCYAN, dark=BLUE)
+        cv.write(x0 + 2, 6, "╡ " + title + " ╞", LCYAN)
+        cv.set(x0 + 2, 6, "╡", CYAN)
+        cv.set(x0 + 4 + len(title) + 1, 6, "╞", CYAN)
         for i, line in enumerate(lines):
-            r = 9 + i * 2
-            cv.put(r, c1 + 3, line, GREY)
-            key = line.split(" ")[0]
-            cv.put(r, c1 + 3, key, WHITE)
-    cv.put(19, 44, "◄ ► change the text colour", DGREY)
-    cv.centre(22, "Press any key to continue", WHITE, c1=3, c2=78)
-    cv.put(22, 24, "░▒▓", BLUE)
-    cv.put(22, 55, "▓▒░", BLUE)
-    cv.centre(23, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀", CYAN, c1=3, c2=78)
-    signature(cv, 23, 74, BLUE)
+            y = 8 + i * 2
+            cv.write(x0 + 3, y, line, GREY)
+            cv.write(x0 + 3, y, line.split(" ")[0], WHITE)
+    cv.write(43, 18, "◄ ► change the text colour", DGREY)
+    cv.write_centred(21, "Press any key to continue", WHITE, x0=2, x1=77)
+    cv.write(23, 21, "░▒▓", BLUE)
+    cv.write(54, 21, "▓▒░", BLUE)
+    cv.write_centred(22, "▀" * 25, CYAN, x0=2, x1=77)
+    signature(cv, 73, 22, BLUE)
     return cv
-
-
-
-def top_rule(cv, r, c1, c2, colours=(BLUE, CYAN, LCYAN, WHITE)):
-    """A line of half blocks that brightens toward the middle."""
-    n = c2 - c1 + 1
-    for i in range(n):
-        d = 1.0 - abs(i - (n - 1) / 2.0) / ((n - 1) / 2.0)
-        cv.set(r, c1 + i, "▀", colours[min(len(colours) - 1, int(d * len(colours)))], BLACK)
 
 
 @picture
 def PagerScreen():
-    cv = Canvas()
+    cv = Canvas(80, 25)
     # The masthead.
-    small_text(cv, 1, 3, "SKARNWEAVE", [WHITE, LCYAN, LCYAN, CYAN, CYAN])
-    cv.put(1, 57, "the article reader", LCYAN)
-    cv.put(2, 57, "issue #3 · early 1995", CYAN)
-    cv.put(3, 57, "────────────────────", BLUE)
+    heading(cv, 2, 0, "SKARNWEAVE")
+    cv.write(56, 0, "the article reader", LCYAN)
+    cv.write(56, 1, "issue #3 · early 1995", CYAN)
+    cv.write(56, 2, "────────────────────", BLUE)
     # The header: title, author and date, and the position meter in its slot.
-    weave(cv, 4, 3, 6, 14, warp=CYAN, weft=BLUE, cell=3)
-    for r in (4, 5, 6):
-        cv.set(r, 16, "│", BLUE)
-    cv.put(4, 18, "Title:", LCYAN)
-    cv.put(5, 18, "Author:", LCYAN)
-    cv.put(6, 18, "Date Submitted:", LCYAN)
-    cv.put(4, 54, "reading position", DGREY)
-    cv.put(5, 51, "▄" * 22, DGREY)
-    cv.put(7, 51, "▀" * 22, DGREY)
-    cv.set(6, 51, " ")
-    cv.put(6, 49, "0%", CYAN)
-    cv.put(6, 73, "100%", CYAN)
-    cv.put(7, 3, "─" * 46, BLUE)
-    cv.put(7, 74, "─" * 5, BLUE)
+    weave(cv, 2, 3, 13, 5, warp=CYAN, weft=BLUE, cell=3)
+    for y in (3, 4, 5):
+        cv.set(15, y, "│", BLUE)
+    cv.write(17, 3, "Title:", LCYAN)
+    cv.write(17, 4, "Author:", LCYAN)
+    cv.write(17, 5, "Date Submitted:", LCYAN)
+    cv.write(53, 3, "reading position", DGREY)
+    cv.write(50, 4, "▄" * 22, DGREY)
+    cv.write(50, 6, "▀" * 22, DGREY)
+    cv.set(50, 5, " ")
+    cv.write(48, 5, "0%", CYAN)
+    cv.write(72, 5, "100%", CYAN)
+    cv.write(2, 6, "─" * 46, BLUE)
+    cv.write(73, 6, "─" * 5, BLUE)
     # Between the header and the text.
-    top_rule(cv, 8, 1, 80)
-    # Rows 9 to 22 are the article's own.
-    top_rule(cv, 23, 1, 80, colours=(BLUE, BLUE, CYAN, LCYAN))
-    for c in range(1, 81):
-        cv.set(23, c, "▄", cv.cell(23, c)[1], BLACK)
+    rule(cv, 7, 0, 79)
+    # Rows 8 to 21 are the article's own.
+    rule(cv, 22, 0, 79, colours=(BLUE, BLUE, CYAN, LCYAN), ch="▄")
     keys = "↑↓ Scroll  PgUp PgDn Page  ◄► Colour  ESC -- Exit Reader  F1 -- Search For Text"
-    c0 = cv.centre(24, keys, CYAN)
-    for word in ("↑↓", "PgUp", "PgDn", "◄►", "ESC", "F1"):
-        i = keys.index(word)
-        cv.recolour(24, c0 + i, 24, c0 + i + len(word) - 1, WHITE)
-    top_rule(cv, 25, 1, 80, colours=(BLACK, BLUE, BLUE, CYAN))
-    signature(cv, 25, 77, BLUE)
+    highlight(cv, cv.write_centred(23, keys, CYAN), 23, keys, ("↑↓", "PgUp", "PgDn", "◄►", "ESC", "F1"))
+    rule(cv, 24, 0, 79, colours=(BLACK, BLUE, BLUE, CYAN))
+    signature(cv, 76, 24, BLUE)
     return cv
 
 
-ARTWORK_HEADINGS = [(8, "Group"), (22, "Artist"), (44, "Title"), (59, "Category")]
+ARTWORK_HEADINGS = [(7, "Group"), (21, "Artist"), (43, "Title"), (58, "Category")]
 
 
 @picture
 def ArtworkScreen():
-    cv = Canvas()
+    cv = Canvas(80, 25)
     # Gallery walls: the weave in the dark.
-    weave(cv, 1, 1, 25, 80, warp=DGREY, weft=BLUE, cell=4)
-    cv.clear(1, 2, 7, 79)
-    small_text(cv, 1, 4, "GALLERY", [WHITE, LCYAN, LCYAN, CYAN, CYAN])
-    cv.put(1, 41, "the ansi of skarnweave issue #3", LCYAN)
-    cv.put(2, 41, "ten works from ten groups,", CYAN)
-    cv.put(3, 41, "each shown full screen", CYAN)
-    cv.put(5, 4, "pick a work and let it fill the screen", DGREY)
+    weave(cv, 0, 0, 79, 24, warp=DGREY, weft=BLUE, cell=4)
+    cv.fill(1, 0, 78, 6)
+    heading(cv, 3, 0, "GALLERY")
+    cv.write(40, 0, "the ansi of skarnweave issue #3", LCYAN)
+    cv.write(40, 1, "ten works from ten groups,", CYAN)
+    cv.write(40, 2, "each shown full screen", CYAN)
+    cv.write(3, 4, "pick a work and let it fill the screen", DGREY)
     # The line-mode window: the program prints 25 or 50 into it.
-    cv.put(4, 50, "▄" * 18, DGREY)
-    cv.put(6, 50, "▀" * 18, DGREY)
-    cv.set(5, 50, "▐", DGREY)
-    cv.set(5, 67, "▌", DGREY)
-    cv.put(5, 52, "Line Mode:", LCYAN)
-    cv.put(7, 4, "─" * 74, BLUE)
+    cv.write(49, 3, "▄" * 18, DGREY)
+    cv.write(49, 5, "▀" * 18, DGREY)
+    cv.set(49, 4, "▐", DGREY)
+    cv.set(66, 4, "▌", DGREY)
+    cv.write(51, 4, "Line Mode:", LCYAN)
+    cv.write(3, 6, "─" * 74, BLUE)
     # The frame of the list, the headings on top.
-    cv.clear(8, 4, 22, 77)
-    frame(cv, 8, 5, 21, 76, "double", fg=CYAN, light=LCYAN, dark=BLUE)
-    for c, heading in ARTWORK_HEADINGS:
-        cv.put(9, c, heading, WHITE)
-    cv.put(10, 6, "─" * 70, DGREY)
-    for c in (20, 42):
-        cv.set(9, c, "│", DGREY)
-        cv.set(10, c, "┼", DGREY)
-    cv.set(10, 5, "╟", CYAN)
-    cv.set(10, 76, "╢", BLUE)
-    # Rows 11 to 20 hold the list; the program draws its separators.
-    cv.put(21, 60, "╡ gallery ╞", CYAN)
-    cv.put(21, 62, "gallery", LCYAN)
-    cv.clear(23, 2, 24, 79)
+    cv.fill(3, 7, 76, 21)
+    box(cv, 4, 7, 75, 20, "double", fg=CYAN, light=LCYAN, dark=BLUE)
+    for x, title in ARTWORK_HEADINGS:
+        cv.write(x, 8, title, WHITE)
+    cv.write(5, 9, "─" * 70, DGREY)
+    for x in (19, 41):
+        cv.set(x, 8, "│", DGREY)
+        cv.set(x, 9, "┼", DGREY)
+    cv.set(4, 9, "╟", CYAN)
+    cv.set(75, 9, "╢", BLUE)
+    # Rows 10 to 19 hold the list; the program draws its separators.
+    cv.write(59, 20, "╡ gallery ╞", CYAN)
+    cv.write(61, 20, "gallery", LCYAN)
+    cv.fill(1, 22, 78, 23)
     hint = "↑↓ Choose    Enter Views    V 25/50 Lines    ESC Back"
-    c0 = cv.centre(23, hint, CYAN)
-    for word in ("↑↓", "Enter", "V", "ESC"):
-        k = hint.index(word + " ")
-        cv.recolour(23, c0 + k, 23, c0 + k + len(word) - 1, WHITE)
-    cv.centre(24, "Enter in the viewer brings you back here", DGREY)
-    cv.fill(25, 1, 25, 80, " ")
-    cv.put(25, 2, "skarnweave #3", CYAN)
-    signature(cv, 25, 77)
+    highlight(cv, cv.write_centred(22, hint, CYAN), 22, hint, ("↑↓ ", "Enter ", "V ", "ESC "))
+    cv.write_centred(23, "Enter in the viewer brings you back here", DGREY)
+    cv.fill(0, 24, 79, 24)
+    cv.write(1, 24, "skarnweave #3", CYAN)
+    signature(cv, 76, 24)
     return cv
 
 
@@ -534,51 +541,51 @@ BOARD = ["Sysop? (Y/N):", "Board Name:", "Board #:", "Software:", "Disk Space:",
          "Affil. #2:", "Affil. #3:"]
 
 
-def form_screen(word, title, ramp, accent, dim, extra, board=BOARD, board_row=11, note=None, sub=None):
+def form_screen(word, title, ramp, accent, dim, extra, board=BOARD, note=None, sub=None):
     """An application form: the heading, the two columns of questions and the
-    form's own questions at the bottom. `extra` lists (row, answer column, label)."""
-    cv = Canvas()
-    big_text(cv, 1, 5, "SKARNWEAVE", ramp, shadow=DROP)
-    cv.clear(6, 1, 9, 80)
-    width = small_width(word)
-    small_text(cv, 6, 3, word, [WHITE, accent, accent, accent, dim])
-    cv.put(7, 5 + width, title, WHITE)
-    cv.put(8, 5 + width, note or "answer each question, Enter after each", sub or dim)
-    top_rule(cv, 9, 1, 80, colours=(BLACK, DGREY, dim, accent))
-    cv.put(10, 3, "─ about you ", accent)
-    cv.put(10, 15, "─" * 28, DGREY)
-    cv.put(10, 45, "─ your board ", accent)
-    cv.put(10, 58, "─" * 22, DGREY)
+    form's own questions at the bottom. `extra` lists (answer column, row, label)."""
+    cv = Canvas(80, 25)
+    logo(cv, 4, 0, "SKARNWEAVE", ramp)
+    cv.fill(0, 5, 79, 8)
+    width = text_width(MINI, word)
+    heading(cv, 2, 5, word, [WHITE, accent, accent, accent, dim])
+    cv.write(4 + width, 6, title, WHITE)
+    cv.write(4 + width, 7, note or "answer each question, Enter after each", sub or dim)
+    rule(cv, 8, 0, 79, colours=(BLACK, DGREY, dim, accent))
+    cv.write(2, 9, "─ about you ", accent)
+    cv.write(14, 9, "─" * 28, DGREY)
+    cv.write(44, 9, "─ your board ", accent)
+    cv.write(57, 9, "─" * 22, DGREY)
     for i, label in enumerate(PERSONAL):
-        cv.put(11 + i, 15 - len(label), label, accent)
+        cv.write(14 - len(label), 10 + i, label, accent)
     for i, label in enumerate(board):
-        cv.put(board_row + i, 57 - len(label), label, accent)
-    for row, col, label in extra:
-        cv.put(row, col - 1 - len(label), label, accent)
-    for r in range(11, 25):
-        cv.set(r, 1, "▌", dim)
-    cv.put(21, 3, "─ more ", accent)
-    cv.put(21, 10, "─" * 70, DGREY)
-    cv.fill(25, 1, 25, 80, "▀", dim)
-    cv.put(25, 3, " skarnweave #3 ", accent)
-    cv.put(25, 62, " all answers kept ", DGREY)
+        cv.write(56 - len(label), 10 + i, label, accent)
+    for x, y, label in extra:
+        cv.write(x - 1 - len(label), y, label, accent)
+    for y in range(10, 24):
+        cv.set(0, y, "▌", dim)
+    cv.write(2, 20, "─ more ", accent)
+    cv.write(9, 20, "─" * 70, DGREY)
+    cv.fill(0, 24, 79, 24, "▀", dim)
+    cv.write(2, 24, " skarnweave #3 ", accent)
+    cv.write(61, 24, " all answers kept ", DGREY)
     return cv
 
 
 @picture
 def ArtistFormScreen():
     return form_screen("ARTIST", "Artist Application", CYAN_RAMP, LCYAN, CYAN, [
-        (19, 22, "Group Affiliations:"), (20, 22, "Past Affiliations:"),
-        (22, 51, "One ANSI or VGA a month? (Y/N):"),
+        (21, 18, "Group Affiliations:"), (21, 19, "Past Affiliations:"),
+        (50, 21, "One ANSI or VGA a month? (Y/N):"),
     ], note="draw for skarnweave: tell us who you are")
 
 
 @picture
 def WriterFormScreen():
     return form_screen("WRITER", "Writer Application", SLATE_RAMP, LBLUE, BLUE, [
-        (19, 22, "Group Affiliations:"), (20, 22, "Past Affiliations:"),
-        (22, 53, "Write three articles a month? (Y/N):"),
-        (23, 53, "Courier them to our HQ board? (Y/N):"),
+        (21, 18, "Group Affiliations:"), (21, 19, "Past Affiliations:"),
+        (52, 21, "Write three articles a month? (Y/N):"),
+        (52, 22, "Courier them to our HQ board? (Y/N):"),
     ], note="write for skarnweave: tell us who you are", sub=GREY)
 
 
@@ -587,35 +594,35 @@ def DistSiteFormScreen():
     board = ["Board Name:", "Board #:", "Nodes:", "Software:", "Disk Space:", "Affil. #1:", "Affil. #2:",
              "Affil. #3:", "Networks:"]
     return form_screen("DIST SITE", "Distribution Site Application", MAGENTA_RAMP, LMAGENTA, MAGENTA, [
-        (19, 22, "Group Affiliations:"), (20, 22, "Past Affiliations:"),
-        (22, 58, "Pay the three-month fee? (Y/N):"),
-        (23, 58, "If not, what can you offer?"),
-        (24, 58, "If not, can you courier it yourself?"),
+        (21, 18, "Group Affiliations:"), (21, 19, "Past Affiliations:"),
+        (57, 21, "Pay the three-month fee? (Y/N):"),
+        (57, 22, "If not, what can you offer?"),
+        (57, 23, "If not, can you courier it yourself?"),
     ], board=board, note="carry skarnweave on your board")
 
 
 @picture
 def CourierFormScreen():
     return form_screen("COURIER", "Courier Application", STEEL_RAMP, WHITE, GREY, [
-        (19, 22, "Group Affiliations:"), (20, 22, "Past Affiliations:"),
-        (22, 33, "Pay for LD calls?"), (23, 33, "Call twice a week?"),
-        (22, 67, "User Ref. #1:"), (23, 67, "User Ref. #2:"), (24, 67, "User Ref. #3:"),
+        (21, 18, "Group Affiliations:"), (21, 19, "Past Affiliations:"),
+        (32, 21, "Pay for LD calls?"), (32, 22, "Call twice a week?"),
+        (66, 21, "User Ref. #1:"), (66, 22, "User Ref. #2:"), (66, 23, "User Ref. #3:"),
     ], note="carry skarnweave from board to board")
 
 
 @picture
 def FarewellBanner():
     cv = Canvas(79, 8)
-    big_text(cv, 1, 5, "SKARNWEAVE", CYAN_RAMP, shadow=DROP)
-    for r in range(1, 6):
-        cv.put(r, 1, "▓▒░", BLUE)
-        cv.put(r, 77, "░▒▓", BLUE)
-    cv.put(1, 1, "▄▄▄", BLUE)
-    cv.put(1, 77, "▄▄▄", BLUE)
-    cv.clear(6, 1, 7, 79)
-    cv.centre(6, "thanks for reading issue #3  ·  see you in issue #4", CYAN)
-    top_rule(cv, 7, 1, 79, colours=(BLACK, BLUE, CYAN, LCYAN))
-    cv.put(8, 1, "You Entered The Magazine at ", GREY, BLACK)
+    logo(cv, 4, 0, "SKARNWEAVE", CYAN_RAMP)
+    for y in range(0, 5):
+        cv.write(0, y, "▓▒░", BLUE)
+        cv.write(76, y, "░▒▓", BLUE)
+    cv.write(0, 0, "▄▄▄", BLUE)
+    cv.write(76, 0, "▄▄▄", BLUE)
+    cv.fill(0, 5, 78, 6)
+    cv.write_centred(5, "thanks for reading issue #3  ·  see you in issue #4", CYAN)
+    rule(cv, 6, 0, 78, colours=(BLACK, BLUE, CYAN, LCYAN))
+    cv.write(0, 7, "You Entered The Magazine at ", GREY, BLACK)
     return cv
 
 
@@ -628,10 +635,9 @@ def main(argv):
         else:
             names.append(a)
     for name in names or sorted(PICTURES):
-        cv = PICTURES[name]()
-        cv.save(os.path.join(out, name + ".pic"), name,
-                ["Skarnweave issue #3: " + name + ".", "Drawn by draw_pictures.py in tools/skwpic/art/;"
-                 " the grids below are chars, fg and bg of every cell."])
+        picfile.save(PICTURES[name](), os.path.join(out, name + ".pic"), name,
+                     ["Skarnweave issue #3: " + name + ".", "Drawn by draw_pictures.py in tools/skwpic/art/;"
+                      " the grids below are chars, fg and bg of every cell."])
 
 
 if __name__ == "__main__":
