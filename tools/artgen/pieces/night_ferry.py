@@ -14,18 +14,15 @@ from scene import signature
 
 W, H = 79, 24
 SHORE = 22          # pixel row where the far shore meets the water
-WATERLINE = 41      # pixel row of the ferry's waterline
+WATERLINE = 36      # pixel row of the ferry's waterline
 
 
 def _sky(cv):
-    # Night above, the last blue low behind the hills: one ramp down to it.
-    for y in range(5, SHORE // 2 + 1):
-        level = {5: 1, 6: 2, 7: 3}.get(y, 4)
+    # Night above, the last blue low behind the hills, well under the
+    # title so the letters stand on black.
+    for y in range(7, SHORE // 2):
         for x in range(W):
-            if level < 4:
-                cv.shade(x, y, level, BLUE, BLACK)
-            else:
-                cv.put(x, y, " ", 7, BLUE)
+            cv.shade(x, y, {7: 1, 8: 2}.get(y, 4), BLUE, BLACK)
     for (x, y, ch, c) in [(3, 1, "·", GREY), (76, 2, ".", DGREY), (2, 5, ".", DGREY),
                           (77, 4, "+", WHITE), (74, 0, "·", DGREY)]:
         cv.put(x, y, ch, c, BLACK)
@@ -35,17 +32,17 @@ def _shore(cv):
     # Low black hills on the far side, a steeple, a row of dark houses.
     ridge = []
     for x in range(W):
-        h = 2.6 + 1.2 * math.sin(x * 0.11 + 0.8) + 1.1 * math.sin(x * 0.29 + 2.0)
-        ridge.append(SHORE - max(1, int(h + 0.5)))
+        h = 2.0 + 0.8 * math.sin(x * 0.11 + 0.8) + 0.6 * math.sin(x * 0.29 + 2.0)
+        ridge.append(SHORE - max(1, min(3, int(h + 0.5))))
     for x in range(W):
         for py in range(ridge[x], SHORE):
             cv.px(x, py, BLACK)
-    for (x0, w, h) in [(3, 3, 5), (7, 2, 6), (10, 4, 5), (25, 3, 6), (29, 2, 5),
-                       (62, 3, 5), (66, 4, 6), (74, 3, 5)]:
-        cv.pfill(x0, SHORE - h, x0 + w - 1, SHORE - 1, BLACK)
-    cv.pfill(44, SHORE - 7, 47, SHORE - 1, BLACK)           # the church
-    cv.pfill(45, SHORE - 11, 46, SHORE - 8, BLACK)
-    cv.px(45, SHORE - 12, BLACK)
+    # The cuts stay whole cells or the solid blue's halves, so the shaded
+    # rows above keep their texture.
+    for (x0, w) in [(3, 3), (7, 2), (10, 4), (25, 3), (29, 2), (60, 3), (69, 4), (75, 3)]:
+        cv.pfill(x0, SHORE - 4, x0 + w - 1, SHORE - 1, BLACK)
+    cv.pfill(64, SHORE - 4, 67, SHORE - 1, BLACK)           # the church
+    cv.pfill(65, SHORE - 6, 65, SHORE - 5, BLACK)
 
 
 def _ferry(cv):
@@ -94,11 +91,6 @@ def _ferry(cv):
     cv.pfill(x0 + 14, y - 23, x0 + 14, y - 19, GREY)
     cv.px(x0 + 14, y - 24, WHITE)
     cv.px(x0 + 1, y - 8, LRED)
-    # smoke trailing back over the stern
-    for k, (sx, sy) in enumerate([(x1 - 11, y - 22), (x1 - 9, y - 23), (x1 - 7, y - 23),
-                                  (x1 - 5, y - 24), (x1 - 3, y - 24), (x1 - 1, y - 25)]):
-        for d in range(3 if k < 3 else 2):
-            cv.px(sx + d, sy, DGREY if k < 4 else BLUE)
     return lit
 
 
@@ -112,9 +104,9 @@ def _column(cv, r, x, row0, row1, colour, far):
     broken the nearer they come, fading to brown."""
     for row in range(row0, row1):
         d = row - row0
-        if r.random() < 0.15 + d * 0.08:
+        if r.random() < 0.1 + d * 0.12:
             continue
-        n = 1 + d // 2 + r.randrange(2)
+        n = 1 + (d + r.randrange(2)) // 2
         c = colour if d < far else BROWN
         _bar(cv, x - n // 2 + r.choice((0, 0, 1, -1)), row, n, c, (row + x) % 2 == 0)
 
@@ -125,16 +117,16 @@ def _reflections(cv, lit):
     # the deck's brown glow lies under the whole boat, one bar a row
     for row in range(below, H - 1):
         d = row - below
-        x = 22 + 2 * d + r.randrange(3)
+        x = 21 + 2 * d + r.randrange(3)
         while x < 56 - d:
-            n = r.randrange(3, 7)
-            _bar(cv, x, row, n, BROWN, row % 2 == 0)
+            n = r.randrange(1, 4)
+            _bar(cv, x, row, n, BROWN, r.random() < 0.5)
             x += n + r.randrange(3, 7)
     # every other window throws its own column
     for x in lit[::2]:
-        _column(cv, r, x, below, H, YELLOW, 2)
+        _column(cv, r, x, below, H - 1, YELLOW, 3)
     # the wake opening behind the stern
-    for row, (x, n) in zip(range(below - 2, below + 2), [(59, 2), (61, 3), (64, 3), (68, 4)]):
+    for row, (x, n) in zip(range(below - 1, below + 3), [(59, 2), (62, 3), (65, 3), (69, 4)]):
         _bar(cv, x, row, n, BROWN, row % 2 == 1)
 
 
