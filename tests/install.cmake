@@ -1,4 +1,5 @@
-# The magazine as installed: from a read-only prefix, and as a Debian package.
+# The magazine as installed: from a read-only prefix, and as a Debian package;
+# and as make run starts it.
 # Both scripts exit 77 where the machine cannot do what they check; both are
 # told whether this build has the browser reader.
 if(TARGET skwserve)
@@ -8,7 +9,9 @@ else()
 endif()
 add_test(NAME install_read_only_prefix
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${skw_browser_reader})
-set(skw_install_tests install_read_only_prefix)
+add_test(NAME install_make_run
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/make_run_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+set(skw_install_tests install_read_only_prefix install_make_run)
 # The package is made from the ordinary build; a sanitizer build's programs
 # need their run-time options and are not packaged.
 if(NOT SKW_SANITIZE)
