@@ -1,5 +1,6 @@
 # make run  - build the programs and the magazine, then open it here
 # make magazine - build only the programs and the magazine's archives
+# make skwserve - the magazine and its browser reader
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
@@ -22,7 +23,7 @@ SOURCE := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 DEPS    = sh $(SOURCE)/deps/install.sh
 NEEDS  ?= programs browser package tests
 
-.PHONY: all deps configure configure-programs build magazine run test test-sanitize fuzz bench pictures package format clean
+.PHONY: all deps configure configure-programs build magazine skwserve run test test-sanitize fuzz bench pictures package format clean
 
 all: build
 
@@ -32,9 +33,10 @@ deps:
 # The programs, the archives and the package need no more than this. A new
 # build folder leaves the tests out, and the browser reader where Boost or
 # npm is missing; one that make build set up keeps what it has.
+NEW_BUILD_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 configure-programs:
 	@$(DEPS) programs
-	cmake -S $(SOURCE) -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(CMAKE_FLAGS) >/dev/null
+	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 configure:
 	@$(DEPS) programs browser package tests
@@ -48,6 +50,12 @@ build: configure
 # make bench.
 magazine: configure-programs
 	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwshot
+
+# The magazine and skwserve, the browser reader, without the tests.
+skwserve:
+	@$(DEPS) programs browser
+	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) -DSKW_BROWSER_READER=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwserve
 
 # The magazine starts in the folder make was run in, which receives the
 # application forms, as the installed command leaves the reader's folder.
