@@ -1,37 +1,46 @@
-# make run  - build the programs and the magazine, then open it
+# make run  - build the programs and the magazine, then open it here
 # make magazine - build only the programs and the magazine's archives
+# make skwserve - the magazine and its browser reader
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
 # make bench - build, then run every benchmark
 # make pictures - the README's pictures of the magazine, in docs/pictures
-# make package - build, then the Debian package in build/
+# make package - the programs, then the Debian package in build/
 # make format - every C++ file formatted to .clang-format
+# make deps - the Debian packages of NEEDS (default: all a build and its tests need)
+#
+# Each target installs the Debian packages it needs (deps/debian-packages.txt,
+# by what needs them) before it builds: the programs alone need no test tools,
+# no browser reader and no npm registry.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The checkout, so that `make -f .../Makefile` works from any folder.
+SOURCE := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
+DEPS    = sh $(SOURCE)/deps/install.sh
+NEEDS  ?= programs browser package tests
 
-.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures package format clean
+.PHONY: all deps configure configure-programs build magazine skwserve run test test-sanitize fuzz bench pictures package format clean
 
 all: build
 
-# Installs the Debian packages of deps/debian-packages.txt that are not installed yet
-# (of alternatives "a|b", the first, unless one of them is there).
 deps:
-	@missing=$$(for alternatives in $$(grep -v '^#' deps/debian-packages.txt); do \
-	  met=; for p in $$(echo $$alternatives | tr '|' ' '); do \
-	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' && met=1; done; \
-	  [ -n "$$met" ] || echo $${alternatives%%|*}; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
-	fi
+	@$(DEPS) $(NEEDS)
 
-configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+# The programs, the archives and the package need no more than this. A new
+# build folder leaves the tests out, and the browser reader where Boost or
+# npm is missing; one that make build set up keeps what it has.
+NEW_BUILD_FLAGS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+configure-programs:
+	@$(DEPS) programs
+	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) $(CMAKE_FLAGS) >/dev/null
+
+configure:
+	@$(DEPS) programs browser package tests
+	cmake -S $(SOURCE) -B $(BUILD) -DBUILD_TESTING=ON -DSKW_BROWSER_READER=ON $(CMAKE_FLAGS) >/dev/null
 
 # Everything: programs, magazine, tests, benchmarks, tools.
 build: configure
@@ -39,12 +48,20 @@ build: configure
 
 # Only what a reader needs; the tests and benchmarks wait for make test and
 # make bench.
-magazine: configure
-	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives
+magazine: configure-programs
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwshot
 
+# The magazine and skwserve, the browser reader, without the tests.
+skwserve:
+	@$(DEPS) programs browser
+	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) -DSKW_BROWSER_READER=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwserve
+
+# The magazine starts in the folder make was run in, which receives the
+# application forms, as the installed command leaves the reader's folder.
 # Ctrl-C is one of the ways to leave the magazine, not a failure of make.
 run: magazine
-	@cd $(BUILD)/magazine && ./SKW3 || [ $$? -eq 130 ]
+	@$(abspath $(BUILD))/magazine/SKW3 || [ $$? -eq 130 ]
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -66,10 +83,12 @@ test-sanitize:
 
 # The harnesses of fuzz/, built by clang in a build of their own, each run
 # for FUZZ_SECONDS on its corpus.
-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON >/dev/null
+fuzz:
+	@$(DEPS) programs fuzz
+	cmake -S $(SOURCE) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON \
+	  -DBUILD_TESTING=OFF -DSKW_BROWSER_READER=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skw_fuzzers
-	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	bash $(SOURCE)/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Every benchmark on its full input, results printed: the ANSI interpreter
 # and the archive scans (medians of seven runs, taken in a random order so
@@ -86,18 +105,23 @@ bench: build
 	$(BUILD)/bench/bench_terminal all
 	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_window
-	$(SERVER_BENCH_ENV) node bench/server_bench.mjs all
+	$(SERVER_BENCH_ENV) node $(SOURCE)/bench/server_bench.mjs all
 
 # The README's pictures: headless runs of the magazine drawn by skwshot.
-pictures: build
-	bash screenshot/pictures.sh $(BUILD)/magazine docs/pictures
+pictures: magazine
+	bash $(SOURCE)/screenshot/pictures.sh $(BUILD)/magazine $(SOURCE)/docs/pictures
 
-package: build
+# The package holds skwserve where the build has the browser reader
+# (make deps NEEDS=browser first, or a build folder of make build).
+package: configure-programs
+	@$(DEPS) package
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack
 
 # Every C++ file of the tree formatted to .clang-format.
 format:
-	bash tests/format/clang_format.sh .
+	@$(DEPS) format
+	bash $(SOURCE)/tests/format/clang_format.sh $(SOURCE)
 
 clean:
 	rm -rf $(BUILD)

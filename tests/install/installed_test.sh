@@ -2,15 +2,18 @@
 # The installed magazine: `cmake --install` into a prefix that nobody may
 # write to, then the `skarnweave` command run from another folder through a
 # key script to an application form. The application lands in that folder and
-# the prefix stays as installed. Usage: installed_test.sh BUILD_DIR VERSION
+# the prefix stays as installed. A build without the browser reader installs
+# no skwserve, and `skarnweave --serve` says so.
+# Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no)
 source "$(dirname "$0")/lib.sh"
-build=$1 version=$2
+build=$1 version=$2 browser_reader=$3
+servers=; [ "$browser_reader" = no ] || servers=skwserve
 
 prefix=$scratch/prefix reader=$scratch/reader
 mkdir -p "$reader"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 skarnweave=$prefix/bin/skarnweave
-for file in bin/skarnweave bin/skwshot bin/skwserve lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
+for file in bin/skarnweave bin/skwshot ${servers:+bin/$servers} lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
             share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop \
             share/pixmaps/skarnweave.png; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
@@ -18,7 +21,7 @@ done
 desktop-file-validate "$prefix/share/applications/skarnweave.desktop" || fail "the desktop entry is not valid"
 [ "$(file -b "$prefix/share/pixmaps/skarnweave.png" | cut -d, -f1-2)" = "PNG image data, 144 x 144" ] ||
   fail "the icon is $(file -b "$prefix/share/pixmaps/skarnweave.png")"
-for page in skarnweave skwshot skwserve; do
+for page in skarnweave skwshot $servers; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null) ||
     fail "man cannot show $page(1)"
   [ -z "$warnings" ] || fail "$page(1): $warnings"
@@ -29,8 +32,14 @@ out=$("$skarnweave" --version) || fail "--version failed"
 [ "$out" = "skarnweave $version" ] || fail "--version says '$out'"
 out=$("$skarnweave" --help) || fail "--help failed"
 grep -q '^Usage: skarnweave' <<<"$out" || fail "--help shows no usage: $out"
-out=$("$skarnweave" --serve --help) || fail "--serve --help failed"
-grep -q '^Usage: skwserve' <<<"$out" || fail "--serve does not reach skwserve: $out"
+if [ -n "$servers" ]; then
+  out=$("$skarnweave" --serve --help) || fail "--serve --help failed"
+  grep -q '^Usage: skwserve' <<<"$out" || fail "--serve does not reach skwserve: $out"
+else
+  [ ! -e "$prefix/bin/skwserve" ] || fail "a build without the browser reader installed skwserve"
+  set +e; err=$("$skarnweave" --serve 2>&1 >/dev/null); status=$?; set -e
+  [ $status -eq 1 ] && grep -q 'no browser reader' <<<"$err" || fail "--serve without skwserve: $status, '$err'"
+fi
 for bad in --frobnicate -x extra "--version extra"; do
   set +e; err=$("$skarnweave" $bad 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 2 ] || fail "'$bad' ended with $status, not 2"

@@ -29,3 +29,13 @@ artist_form_file() {
 
 # Every file under a folder with its checksum, to see that nothing changed.
 fingerprint() { (cd "$1" && find . -printf '%y %m %p\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+
+# The Debian package made by CPack from a build into the scratch folder; its
+# path is left in $deb.
+make_package() {
+  local build=$1 version=$2
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+  deb=$scratch/out/skarnweave_${version}_$(dpkg --print-architecture).deb
+  [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
+}

@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
 # The Debian package: made by CPack from the build, its file list and its
 # dependencies checked; as root it is installed with dpkg, run once headless,
-# removed, and no file of it may be left. Usage: package_test.sh BUILD_DIR VERSION
+# removed, and no file of it may be left. Its dependencies hold nothing of a
+# display: the window console's SDL is only recommended.
+# Usage: package_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no)
 source "$(dirname "$0")/lib.sh"
-build=$1 version=$2
+build=$1 version=$2 browser_reader=$3
 
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log"; fail "cpack failed"; }
-deb=$scratch/out/skarnweave_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
+make_package "$build" "$version"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$scratch/files"
-for file in /usr/bin/skarnweave /usr/bin/skwshot /usr/bin/skwserve \
+for file in /usr/bin/skarnweave /usr/bin/skwshot \
             /usr/lib/skarnweave/SKW3 /usr/lib/skarnweave/SKW1.DAT /usr/lib/skarnweave/ANSI.1 \
             /usr/lib/skarnweave/ANSI.2 /usr/lib/skarnweave/ARTICLES.1 /usr/lib/skarnweave/ARTICLES.4 \
             /usr/share/man/man1/skarnweave.1.gz /usr/share/man/man1/skwshot.1.gz \
-            /usr/share/man/man1/skwserve.1.gz /usr/share/applications/skarnweave.desktop \
-            /usr/share/pixmaps/skarnweave.png; do
+            /usr/share/applications/skarnweave.desktop /usr/share/pixmaps/skarnweave.png \
+            /usr/share/doc/skarnweave/copyright /usr/share/doc/skarnweave/changelog.gz; do
   grep -qx "$file" "$scratch/files" || fail "the package has no $file"
+done
+for file in /usr/bin/skwserve /usr/share/man/man1/skwserve.1.gz; do
+  if [ "$browser_reader" = yes ]; then
+    grep -qx "$file" "$scratch/files" || fail "the package has no $file"
+  else
+    ! grep -qx "$file" "$scratch/files" || fail "the package has $file, but the build no browser reader"
+  fi
 done
 ! grep -v '^/usr/' "$scratch/files" || fail "the package installs outside /usr"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libc6' <<<"$depends" || fail "the dependencies name no libc6: '$depends'"
+! grep -Eq 'libsdl|libx11|libwayland|libgl|libxcb' <<<"$depends" ||
+  fail "a terminal-only install would pull in display libraries: '$depends'"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = libsdl2-2.0-0 ] || fail "the package recommends '$recommends', not the window's SDL"
 
 if [ "$(id -u)" != 0 ]; then echo "not root: the package is not installed"; exit 77; fi
 if dpkg-query -W -f='${Status}' skarnweave 2>/dev/null | grep -q 'ok installed'; then
