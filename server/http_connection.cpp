@@ -5,7 +5,7 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
-#include "server/reader_server.h"
+#include "server/protocol.h"
 #include "server/reader_session.h"
 #include "server/web_files.h"
 
@@ -25,15 +25,11 @@ constexpr int kRequestsPerConnection = 32;
 
 // The page in place of the reader when no session can be had now.
 std::string NoRoomPage(Admission why) {
-  const char* text = why == Admission::AddressBusy
-                         ? "Too many readers from your address at once &mdash; close one and reload."
-                     : why == Admission::Stopping ? "The magazine is closing for now, try again in a minute."
-                                                  : "The magazine is full, try again in a minute.";
   return std::string(
              "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Skarnweave #3</title>"
              "<link rel=\"icon\" href=\"data:,\"></head><body style=\"background:#000;color:#aaa;"
              "font-family:monospace;text-align:center;padding-top:20vh\"><p>") +
-         text + "</p></body></html>\n";
+         std::string(SentenceOf(EndingOf(why))) + "</p></body></html>\n";
 }
 
 http::response<http::string_body> Page(unsigned version, bool keepAlive, http::status status,
@@ -90,15 +86,15 @@ bool OriginAllowed(std::string_view origin, std::string_view host, const std::ve
   return !originHost.empty() && !host.empty() && originHost == host && NamesThisMachine(host, listening);
 }
 
-HttpConnection::HttpConnection(tcp::socket socket, ReaderServer& server)
-    : stream_(std::move(socket)), server_(server) {
+HttpConnection::HttpConnection(tcp::socket socket, Services& services)
+    : stream_(std::move(socket)), services_(services) {
   boost::system::error_code ec;
   const auto remote = stream_.socket().remote_endpoint(ec);
   address_ = ec ? "unknown" : remote.address().to_string();
 }
 
 void HttpConnection::Start() {
-  waiting_ = server_.EnterWaiting(address_);
+  waiting_ = services_.book.EnterWaiting(address_);
   if (!waiting_) {
     beast::error_code ec;
     stream_.socket().close(ec);
@@ -134,13 +130,15 @@ void HttpConnection::OnRequest(Request request) {
       return;
     }
     if (!OriginAllowed(request[http::field::origin], request[http::field::host],
-                       server_.Settings().allowOrigins, server_.Listening())) {
+                       services_.options.allowOrigins, services_.listening)) {
       Respond(Page(version, false, http::status::forbidden, "text/plain",
                    "This page may not open a session here.\n"));
       return;
     }
     stream_.expires_never();
-    std::make_shared<ReaderSession>(stream_.release_socket(), server_, address_)->Accept(std::move(request));
+    // Until it is let in, the session holds this connection's place.
+    std::make_shared<ReaderSession>(stream_.release_socket(), services_, address_, std::move(waiting_))
+        ->Accept(std::move(request));
     return;
   }
   if (request.method() != http::verb::get && request.method() != http::verb::head) {
@@ -154,7 +152,7 @@ void HttpConnection::OnRequest(Request request) {
     Respond(Page(version, keepAlive, http::status::not_found, "text/plain", "Not found\n"));
     return;
   }
-  if (const Admission admission = file->path == "/" ? server_.Check(address_) : Admission::Welcome;
+  if (const Admission admission = file->path == "/" ? services_.book.Check(address_) : Admission::Welcome;
       admission != Admission::Welcome) {
     auto response = Page(version, keepAlive, http::status::service_unavailable, "text/html; charset=utf-8",
                          NoRoomPage(admission));

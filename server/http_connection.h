@@ -16,12 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "server/reader_server.h"
+#include "server/services.h"
 
 namespace skw::serve {
-
-// Where the page opens its session.
-inline constexpr std::string_view kSessionPath = "/session";
 
 // Whether a page from `origin` may open a session on a server reached as
 // `host` (the request's Host) and listening on `listening`: one of
@@ -34,7 +31,7 @@ bool OriginAllowed(std::string_view origin, std::string_view host, const std::ve
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(boost::asio::ip::tcp::socket socket, ReaderServer& server);
+  HttpConnection(boost::asio::ip::tcp::socket socket, Services& services);
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
   // Reads the first request, or closes at once when its address already
@@ -48,12 +45,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void Respond(boost::beast::http::response<boost::beast::http::string_body> response);
 
   boost::beast::tcp_stream stream_;
-  ReaderServer& server_;
+  Services& services_;
   std::string address_;
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
   int requests_ = 0;
-  std::unique_ptr<ReaderServer::WaitingPlace> waiting_;
+  std::unique_ptr<SessionBook::WaitingPlace> waiting_;
 };
 
 }  // namespace skw::serve

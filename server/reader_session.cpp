@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "server/application_mover.h"
-#include "server/reader_server.h"
+#include "server/protocol.h"
 #include "server/session_log.h"
 
 namespace skw::serve {
@@ -38,24 +39,26 @@ constexpr auto kHandshakeTime = std::chrono::seconds(30);
 using websocket::close_code;
 struct ReasonText {
   EndReason reason;
-  const char* toPage;  // after "end ", or null: nothing can reach the page
-  close_code goodbye;  // the close the server sends after its word
+  std::optional<Ending> toPage;  // the word after "end ", or none: nothing can reach the page
+  close_code goodbye;            // the close the server sends after its word
   const char* log;
 };
 // clang-format off
-constexpr ReasonText kReasons[] = {
-    {EndReason::PageClosed, nullptr, close_code::none, "ended: page closed"},
-    {EndReason::ProgramEnded, "ended", close_code::normal, "ended: the magazine ended"},
-    {EndReason::ProgramFailed, "failed", close_code::internal_error, "failed: the magazine could not start"},
-    {EndReason::Idle, "idle", close_code::going_away, "ended: idle"},
-    {EndReason::Refused, nullptr, close_code::none, "ended: refused a message"},
-    {EndReason::ServerStopping, "stopping", close_code::going_away, "ended: server stopping"},
-    {EndReason::Full, "full", close_code::try_again_later, "refused: the magazine is full"},
-    {EndReason::AddressBusy, "busy", close_code::try_again_later, "refused: too many sessions from this address"},
-    {EndReason::NoProgram, "failed", close_code::internal_error, "refused: the program could not be started"},
-    {EndReason::NotNow, "stopping", close_code::going_away, "refused: the server is stopping"},
+const ReasonText kReasons[] = {
+    {EndReason::PageClosed,     {},               close_code::none,            "ended: page closed"},
+    {EndReason::ProgramEnded,   Ending::Ended,    close_code::normal,          "ended: the magazine ended"},
+    {EndReason::ProgramFailed,  Ending::Failed,   close_code::internal_error,  "failed: the magazine could not start"},
+    {EndReason::Idle,           Ending::Idle,     close_code::going_away,      "ended: idle"},
+    {EndReason::Refused,        {},               close_code::none,            "ended: refused a message"},
+    {EndReason::ServerStopping, Ending::Stopping, close_code::going_away,      "ended: server stopping"},
+    {EndReason::Full,           Ending::Full,     close_code::try_again_later, "refused: the magazine is full"},
+    {EndReason::AddressBusy,    Ending::Busy,     close_code::try_again_later, "refused: too many sessions from this address"},
+    {EndReason::NoProgram,      Ending::Failed,   close_code::internal_error,  "refused: the program could not be started"},
+    {EndReason::NotNow,         Ending::Stopping, close_code::going_away,      "refused: the server is stopping"},
 };
 // clang-format on
+
+std::string EndWord(Ending ending) { return "end " + std::string(WordOf(ending)); }
 
 const ReasonText& TextOf(EndReason reason) {
   for (const ReasonText& r : kReasons)
@@ -71,20 +74,14 @@ std::string NewSessionId() {
   return id;
 }
 
-// "resize COLS ROWS", within what a screen can hold.
-bool ParseResize(std::string_view text, int& columns, int& rows) {
-  char tail = 0;
-  const std::string copy(text);
-  if (std::sscanf(copy.c_str(), "resize %d %d%c", &columns, &rows, &tail) != 2) return false;
-  return columns >= 20 && columns <= 500 && rows >= 5 && rows <= 200;
-}
-
 }  // namespace
 
-ReaderSession::ReaderSession(tcp::socket socket, ReaderServer& server, std::string address)
+ReaderSession::ReaderSession(tcp::socket socket, Services& services, std::string address,
+                             std::unique_ptr<SessionBook::WaitingPlace> waiting)
     : ws_(std::move(socket)),
-      server_(server),
+      services_(services),
       address_(std::move(address)),
+      waiting_(std::move(waiting)),
       master_(ws_.get_executor()),
       exit_(ws_.get_executor()),
       idle_(ws_.get_executor()),
@@ -110,19 +107,20 @@ void ReaderSession::Accept(beast::http::request<beast::http::empty_body> upgrade
 }
 
 void ReaderSession::OnAccepted() {
-  const Admission admission = server_.Admit(address_, shared_from_this());
+  const Admission admission = services_.book.Admit(address_, shared_from_this());
   if (admission == Admission::Stopping) return Refuse(EndReason::NotNow);
   if (admission == Admission::Full) return Refuse(EndReason::Full);
   if (admission == Admission::AddressBusy) return Refuse(EndReason::AddressBusy);
   counted_ = true;
+  waiting_.reset();
   id_ = NewSessionId();
-  if (!dir_.Make(id_) || !program_.Start(server_.Settings().magazine, dir_)) {
+  if (!dir_.Make(id_) || !program_.Start(services_.options.magazine, dir_)) {
     std::fprintf(stderr, "skwserve: session %s: cannot start SKW3: %s\n", id_.c_str(), std::strerror(errno));
     return Refuse(EndReason::NoProgram);
   }
   master_.assign(program_.Master());
   exit_.assign(program_.ExitFd());
-  server_.Applications().Add(dir_.Home(), id_);
+  services_.applications.Add(dir_.Home(), id_);
   LogSession(address_, id_, "started");
   ReadProgram();
   WaitForExit();
@@ -133,7 +131,7 @@ void ReaderSession::OnAccepted() {
 void ReaderSession::Refuse(EndReason reason) {
   reason_ = reason;
   ending_ = true;
-  Send(std::string("end ") + TextOf(reason).toPage, false);
+  Send(EndWord(*TextOf(reason).toPage), false);
   if (counted_) return Finish();
   finished_ = true;
   LogSession(address_, "-", TextOf(reason).log);
@@ -145,7 +143,7 @@ void ReaderSession::End(EndReason reason) {
   if (reason == EndReason::ProgramEnded && ReaderProgram::CouldNotRun(exitStatus_))
     reason = EndReason::ProgramFailed;
   reason_ = reason;
-  if (const char* word = TextOf(reason).toPage) Send(std::string("end ") + word, false);
+  if (const auto ending = TextOf(reason).toPage) Send(EndWord(*ending), false);
   idle_.cancel();
   if (program_.Running() && !programExited_) {
     StopProgramIo();
@@ -183,14 +181,15 @@ void ReaderSession::ReadPage() {
 void ReaderSession::OnPageMessage() {
   const auto data = fromPage_.cdata();
   const std::string_view message(static_cast<const char*>(data.data()), data.size());
-  if (!ending_) {
-    if (ws_.got_binary()) {
-      toProgram_.append(message);
-      WriteProgram();
-      ArmIdle();
-    } else if (int columns = 0, rows = 0; ParseResize(message, columns, rows)) {
-      program_.Resize(columns, rows);
-    }
+  const PageMessage m = ReadPageMessage(ws_.got_binary(), message);
+  if (ending_) {
+    // Nothing more goes to a program that is ending.
+  } else if (m.kind == PageMessage::Keys) {
+    toProgram_.append(message);
+    WriteProgram();
+    ArmIdle();
+  } else if (m.kind == PageMessage::Resize) {
+    program_.Resize(m.columns, m.rows);
   }
   fromPage_.consume(fromPage_.size());
   // Keys the program does not take hold the page back, as a full terminal would.
@@ -247,7 +246,7 @@ void ReaderSession::WaitForExit() {
 }
 
 void ReaderSession::ArmIdle() {
-  idle_.expires_after(server_.Settings().idleTimeout);
+  idle_.expires_after(services_.options.idleTimeout);
   idle_.async_wait([self = shared_from_this()](beast::error_code ec) {
     if (!ec) self->End(EndReason::Idle);
   });
@@ -292,10 +291,10 @@ void ReaderSession::Flush() {
 void ReaderSession::Finish() {
   if (finished_) return;
   finished_ = true;
-  server_.Applications().Remove(dir_.Home());
-  if (CollectApplications(dir_.Home(), server_.Settings().applications, id_) > 0)
+  services_.applications.Remove(dir_.Home());
+  if (CollectApplications(dir_.Home(), services_.options.applications, id_) > 0)
     std::fprintf(stderr, "skwserve: session %s: an application could not be moved to %s and is lost\n",
-                 id_.c_str(), server_.Settings().applications.c_str());
+                 id_.c_str(), services_.options.applications.c_str());
   dir_.Remove();
   std::string what = TextOf(reason_).log;
   if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";
@@ -305,7 +304,7 @@ void ReaderSession::Finish() {
   }
   LogSession(address_, id_, what);
   if (exit_.is_open()) exit_.release();
-  if (counted_) server_.Forget(this, address_);
+  if (counted_) services_.book.Forget(this);
 }
 
 }  // namespace skw::serve

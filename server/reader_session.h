@@ -1,8 +1,5 @@
-// One reader: a WebSocket to the page and one SKW3 on a pseudo-terminal.
-// What the program writes goes to the page as binary messages; the page's
-// binary messages are the keys typed, its text messages "resize COLS ROWS".
-// The server's own word to the page is a text message "end REASON" before
-// it closes.
+// One reader: a WebSocket to the page and one SKW3 on a pseudo-terminal,
+// speaking the protocol of server/protocol.h.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -20,13 +17,10 @@
 #include <string>
 
 #include "server/reader_program.h"
+#include "server/services.h"
+#include "server/session_book.h"
 
 namespace skw::serve {
-
-class ReaderServer;
-
-// The largest message a page may send.
-inline constexpr std::size_t kMaxPageMessage = 4096;
 
 enum class EndReason {
   PageClosed,      // the connection went away
@@ -41,14 +35,18 @@ enum class EndReason {
   NotNow,          // never started: the server is stopping
 };
 
-class ReaderSession : public std::enable_shared_from_this<ReaderSession> {
+class ReaderSession : public Booked, public std::enable_shared_from_this<ReaderSession> {
  public:
-  ReaderSession(boost::asio::ip::tcp::socket socket, ReaderServer& server, std::string address);
+  // `waiting` is the connection's place among those not yet sessions, held
+  // until the session is let in (or, refused, until it is closed).
+  ReaderSession(boost::asio::ip::tcp::socket socket, Services& services, std::string address,
+                std::unique_ptr<SessionBook::WaitingPlace> waiting);
   ~ReaderSession();
 
   void Accept(boost::beast::http::request<boost::beast::http::empty_body> upgrade);
   // Ends the session: a word to the page, the program hung up.
   void End(EndReason reason);
+  void EndForStop() override { End(EndReason::ServerStopping); }
 
  private:
   void OnAccepted();
@@ -70,8 +68,9 @@ class ReaderSession : public std::enable_shared_from_this<ReaderSession> {
   };
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
-  ReaderServer& server_;
+  Services& services_;
   std::string address_;
+  std::unique_ptr<SessionBook::WaitingPlace> waiting_;
   std::string id_;
   SessionDirectory dir_;
   ReaderProgram program_;

@@ -2,7 +2,7 @@
 // the page's terminal shows what the headless console shows for the same
 // keys. Closing the page ends its program within a second and leaves no
 // directory; a magazine that ends leaves its last screen and the page's
-// message.
+// message; a server that stops says so.
 import path from 'node:path';
 import {
   check, deadline, launchBrowser, openReader, pageScreen, waitForPageText, headlessScreen, startServer, alive,
@@ -126,6 +126,14 @@ try {
   check(last.trim().length > 0, 'the last screen stays on the page');
   await second.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_ended.png') });
   await until(() => server.sessionDirs().length === 0, 2000, 'no directory left after the end');
+
+  // A stopping server: the page shows the server's own sentence for it.
+  const third = await openReader(browser, server.url);
+  await waitForPageText(third, 'Volume', 20000);
+  await server.stop();
+  await until(() => third.evaluate(() => window.skwReader.ended), 5000, 'the page to see the server stop');
+  const stopping = await third.evaluate(() => document.getElementById('status').textContent);
+  check(stopping === 'The magazine is closing for now, try again in a minute.', `a stopping server's page says "${stopping}"`);
 } finally {
   await browser.close();
   const end = await server.stop();

@@ -6,6 +6,7 @@ import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
 import path from 'node:path';
+import vm from 'node:vm';
 import { spawnSync } from 'node:child_process';
 import {
   check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep, scratch,
@@ -53,6 +54,12 @@ try {
   const page = await get(server.url, '/');
   check(page.status === 503 && page.body.includes('The magazine is full, try again in a minute.'),
     `the page says the magazine is full (${page.status})`);
+  // The reader's page is served the same words and limits the server keeps.
+  const sandbox = { window: {} };
+  vm.runInNewContext((await get(server.url, '/protocol.js')).body, sandbox);
+  const protocol = sandbox.window.skwProtocol;
+  check(page.body.includes(protocol.endings.full) && protocol.maxMessage === 4096 && protocol.session === '/session',
+    'the page is served the server\'s words and limits');
   check(server.programs().length === 2, 'two programs, no third');
 
   // Too big: the session ends cleanly, the other goes on.

@@ -1,5 +1,6 @@
 // skwserve's own rules, apart from the network: the options, which page may
-// open a session, and an application's way out of a session's directory.
+// open a session, what a page's message says, who the book of sessions lets
+// in, and an application's way out of a session's directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include "server/application_mover.h"
 #include "server/http_connection.h"
 #include "server/options.h"
+#include "server/protocol.h"
+#include "server/session_book.h"
 
 namespace skw::serve {
 namespace {
@@ -63,6 +66,105 @@ TEST(Options, OriginMustNameTheHostOrBeAllowed) {
     SCOPED_TRACE(std::string(c.origin) + " for " + c.host + " on " + c.listening.to_string());
     EXPECT_EQ(OriginAllowed(c.origin, c.host, c.allowed, c.listening), c.ok);
   }
+}
+
+TEST(Protocol, PageMessages) {
+  const struct {
+    bool binary;
+    const char* text;
+    PageMessage::Kind kind;
+    int columns, rows;
+  } cases[] = {
+      {true, "resize 80 25", PageMessage::Keys, 0, 0},  // keys, whatever they spell
+      {false, "resize 80 25", PageMessage::Resize, 80, 25},
+      {false, "resize 40 60", PageMessage::Resize, 40, 60},
+      {false, "resize 160 25", PageMessage::Resize, 160, 25},
+      {false, "resize 39 25", PageMessage::Unknown, 0, 0},
+      {false, "resize 161 25", PageMessage::Unknown, 0, 0},
+      {false, "resize 80 24", PageMessage::Unknown, 0, 0},
+      {false, "resize 80 61", PageMessage::Unknown, 0, 0},
+      {false, "resize 80 25 ", PageMessage::Unknown, 0, 0},
+      {false, "resize 80  25", PageMessage::Unknown, 0, 0},
+      {false, "resize -80 25", PageMessage::Unknown, 0, 0},
+      {false, "resize 80", PageMessage::Unknown, 0, 0},
+      {false, "resize 99999999999 25", PageMessage::Unknown, 0, 0},
+      {false, "hello", PageMessage::Unknown, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PageMessage m = ReadPageMessage(c.binary, c.text);
+    EXPECT_EQ(m.kind, c.kind);
+    if (m.kind == PageMessage::Resize) EXPECT_EQ(std::pair(m.columns, m.rows), std::pair(c.columns, c.rows));
+  }
+}
+
+TEST(Protocol, ThePageIsServedEveryWordAndLimit) {
+  const std::string script = ProtocolScript();
+  for (const Ending e :
+       {Ending::Ended, Ending::Failed, Ending::Idle, Ending::Stopping, Ending::Full, Ending::Busy})
+    EXPECT_NE(script.find("\"" + std::string(WordOf(e)) + "\": \"" + std::string(SentenceOf(e)) + "\""),
+              std::string::npos)
+        << WordOf(e);
+  for (const Note n : {Note::Undelivered, Note::TooMany})
+    EXPECT_NE(script.find("\"" + std::string(WordOf(n)) + "\": \"" + std::string(SentenceOf(n)) + "\""),
+              std::string::npos)
+        << WordOf(n);
+  EXPECT_NE(script.find("maxMessage: 4096"), std::string::npos);
+  EXPECT_NE(script.find("columns: [40, 160]"), std::string::npos);
+  EXPECT_NE(script.find("rows: [25, 60]"), std::string::npos);
+}
+
+struct BookedForTest : Booked {
+  std::function<void()> onStop;
+  void EndForStop() override { onStop(); }
+};
+
+TEST(SessionBook, LetsInByRoomAndShareThenStopsEveryone) {
+  SessionBook book(3, 2);
+  std::vector<std::shared_ptr<BookedForTest>> sessions;
+  const auto admit = [&](const std::string& address) {
+    auto s = std::make_shared<BookedForTest>();
+    const Admission a = book.Admit(address, s);
+    if (a == Admission::Welcome) sessions.push_back(s);
+    return a;
+  };
+  EXPECT_EQ(admit("a"), Admission::Welcome);
+  EXPECT_EQ(admit("a"), Admission::Welcome);
+  EXPECT_EQ(admit("a"), Admission::AddressBusy);
+  EXPECT_EQ(admit("b"), Admission::Welcome);
+  EXPECT_EQ(admit("c"), Admission::Full);
+  book.Forget(sessions[0].get());
+  book.Forget(sessions[0].get());  // once is enough
+  EXPECT_EQ(book.Sessions(), 2u);
+  EXPECT_EQ(book.Check("a"), Admission::Welcome);
+
+  // Stopping: each is asked to end and forgets itself, some at once, some later.
+  int stopped = 0, emptied = 0;
+  sessions[1]->onStop = [&] { ++stopped; };
+  sessions[2]->onStop = [&] {
+    ++stopped;
+    book.Forget(sessions[2].get());
+  };
+  book.StopAll([&] { ++emptied; });
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(emptied, 0);
+  EXPECT_EQ(book.Check("d"), Admission::Stopping);
+  book.Forget(sessions[1].get());
+  EXPECT_EQ(emptied, 1);
+}
+
+TEST(SessionBook, WaitingPlacesPerAddressComeBackWhenLeft) {
+  SessionBook book(10, 1);
+  std::vector<std::unique_ptr<SessionBook::WaitingPlace>> places;
+  for (int i = 0; i < 32; ++i) places.push_back(book.EnterWaiting("a"));
+  EXPECT_EQ(book.EnterWaiting("a"), nullptr);
+  EXPECT_NE(book.EnterWaiting("b"), nullptr);
+  places.pop_back();
+  EXPECT_NE(book.EnterWaiting("a"), nullptr);
+  // Behind a proxy every reader has one address: no share there.
+  SessionBook proxied(10, 0);
+  for (int i = 0; i < 100; ++i) places.push_back(proxied.EnterWaiting("nginx"));
+  EXPECT_NE(places.back(), nullptr);
 }
 
 class Applications : public ::testing::Test {

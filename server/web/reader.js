@@ -1,24 +1,15 @@
 // The page of the browser reader: one terminal, one WebSocket to skwserve.
 // The server sends the program's output as binary messages and its own
-// word as a text message "end REASON"; the page sends the keys typed as
-// binary messages and its terminal's size as "resize COLS ROWS".
+// words as text messages "note WORD" and "end WORD"; the page sends the
+// keys typed as binary messages and its terminal's size as
+// "resize COLS ROWS". The limits and the sentences for the words are the
+// server's, served as /protocol.js.
 'use strict';
 
 (() => {
-  const kEnded = 'The magazine has ended \u2014 reload to read again.';
-  const kEndings = {
-    ended: kEnded,
-    stopping: kEnded,
-    idle: 'The magazine closed after a long time without a key \u2014 reload to read again.',
-    full: 'The magazine is full, try again in a minute.',
-    busy: 'Too many readers from your address at once \u2014 close one and reload.',
-    failed: 'The magazine could not be started \u2014 try again in a minute.',
-  };
-  // The largest message the server takes from a page.
-  const kMaxMessage = 4096;
-  // The text modes the magazine asks for, and no more.
-  const kColumns = [40, 160];
-  const kRows = [25, 60];
+  const protocol = window.skwProtocol;
+  const kMaxMessage = protocol.maxMessage;
+  const [kColumns, kRows] = [protocol.columns, protocol.rows];
 
   const term = new Terminal({
     cols: 80,
@@ -63,10 +54,10 @@
     }
   }
 
-  const reader = { term, ended: false, message: '' };
+  const reader = { term, ended: false, message: '', notes: [] };
   window.skwReader = reader;  // what the tests read back
 
-  const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/session');
+  const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + protocol.session);
   ws.binaryType = 'arraybuffer';
   let endWord = '';
   const encoder = new TextEncoder();
@@ -93,22 +84,30 @@
     tellSize();
     term.focus();
   };
+  function say(text) {
+    const status = document.getElementById('status');
+    status.textContent = text;
+    status.hidden = false;
+  }
   ws.onmessage = (event) => {
     if (typeof event.data === 'string') {
       if (event.data.startsWith('end ')) endWord = event.data.slice(4);
+      else if (event.data.startsWith('note ') && protocol.notes[event.data.slice(5)]) {
+        reader.notes.push(event.data.slice(5));
+        say(protocol.notes[event.data.slice(5)]);
+      }
       return;
     }
     term.write(new Uint8Array(event.data));
   };
   ws.onclose = () => {
     reader.ended = true;
-    reader.message = kEndings[endWord] || kEnded;
+    // A connection gone without a word (a server that died) has ended too.
+    reader.message = protocol.endings[endWord] || protocol.endings.ended;
     term.options.disableStdin = true;
     term.write('\x1b[?25l');  // the last screen, without a cursor waiting for keys
     document.getElementById('help').hidden = true;
-    const status = document.getElementById('status');
-    status.textContent = reader.message;
-    status.hidden = false;
+    say(reader.message);
   };
   // What is typed or pasted goes in order, in messages no bigger than the
   // server takes; a character is never cut in two.
