@@ -54,11 +54,13 @@ std::string Walk(int reader) {
   return keys;
 }
 
-// What the walk's last form writes.
-std::string Application(int reader) {
+// What the walk's form writes in a round; the last round's by default.
+std::string Application(int reader, int round = 4) {
   std::string text;
-  for (int field = 1; field <= 7; ++field)
-    text += "\"reader " + std::to_string(reader) + " round 4 field " + std::to_string(field) + "\"\r\n";
+  for (int field = 1; field <= 7; ++field) {
+    text += "\"reader " + std::to_string(reader) + " round " + std::to_string(round) + " field " +
+            std::to_string(field) + "\"\r\n";
+  }
   text += "\"n\"\r\n";
   for (int board = 0; board < 7; ++board) text += "\"\"\r\n";
   return text + "\"g\"\r\n\"p\"\r\n\"w\"\r\n";
@@ -132,8 +134,13 @@ TEST_F(Readers, ThirtyTwoAtOnceHalfOfThemEndedMidway) {
   }
   for (auto& killer : killers) killer.join();
 
+  // Whichever reader saved last, in whatever round (one ended midway may
+  // save its third after the others' fourth on a busy machine), the file is
+  // one whole application.
   std::set<std::string> applications;
-  for (int reader = 0; reader < kReaders; ++reader) applications.insert(Application(reader));
+  for (int reader = 0; reader < kReaders; ++reader) {
+    for (int round = 1; round <= 4; ++round) applications.insert(Application(reader, round));
+  }
   int endedMidway = 0;
   for (int reader = 0; reader < kReaders; ++reader) {
     SCOPED_TRACE("reader " + std::to_string(reader));
