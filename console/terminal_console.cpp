@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console_thread.h"
 #include "console/frame_pacer.h"
 #include "console/real_clock.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
-#include "platform/signal_sets.h"
-#include "render/text_renderer.h"
 
 namespace skw {
 namespace {
@@ -144,25 +143,6 @@ std::string WindowSizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
-// The console's threads leave every signal to the program's own thread, but
-// for the faults their own code could raise: those must be handled where they
-// happen (a blocked fault kills the process without a restore), on a stack
-// of the thread's own, so that even an overflow of its stack restores.
-void PrepareConsoleThread(std::vector<char>& faultStack) {
-  sigset_t others;
-  sigfillset(&others);
-  for (int sig : kFaultSignals) sigdelset(&others, sig);
-  pthread_sigmask(SIG_SETMASK, &others, nullptr);
-  // A stack the thread has already (a sanitizer's) serves as well, and is
-  // its owner's to free when the thread ends.
-  stack_t ss{};
-  if (sigaltstack(nullptr, &ss) == 0 && !(ss.ss_flags & SS_DISABLE)) return;
-  ss.ss_flags = 0;
-  ss.ss_sp = faultStack.data();
-  ss.ss_size = faultStack.size();
-  sigaltstack(&ss, nullptr);
-}
-
 }  // namespace
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Make() {
@@ -191,27 +171,27 @@ void TerminalConsole::HoldStart() {
 
 bool TerminalConsole::AwaitKey() {
   HoldStart();
-  return TerminalClient::AwaitKey();
+  return PresentClient::AwaitKey();
 }
 
 void TerminalConsole::Wait(double ms, bool endOnKey) {
   HoldStart();
-  TerminalClient::Wait(ms, endOnKey);
+  PresentClient::Wait(ms, endOnKey);
 }
 
 void TerminalConsole::Present() {
   HoldStart();
-  TerminalClient::Present();
+  PresentClient::Present();
 }
 
 void TerminalConsole::Pace(double ms) {
   HoldStart();
-  TerminalClient::Pace(ms);
+  PresentClient::Pace(ms);
 }
 
 void TerminalConsole::Tone(double hertz, double ticks) {
   HoldStart();
-  TerminalClient::Tone(hertz, ticks);
+  PresentClient::Tone(hertz, ticks);
 }
 
 void TerminalConsole::Finish(int) {
@@ -288,14 +268,8 @@ bool TerminalConsole::SetUp(std::string& reason) {
   handlersInstalled_ = true;
   // 5
   running_ = true;
-  input_ = std::thread([this] {
-    PrepareConsoleThread(inputFaultStack_);
-    InputLoop();
-  });
-  render_ = std::thread([this] {
-    PrepareConsoleThread(renderFaultStack_);
-    RenderLoop();
-  });
+  input_ = StartConsoleThread([this] { InputLoop(); });
+  render_ = StartConsoleThread([this] { RenderLoop(); });
   return true;
 }
 
@@ -304,12 +278,16 @@ void TerminalConsole::TearDown(bool showLastScreen) {
   if (running_.exchange(false)) {
     const char byte = 'q';
     [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
-    TheAdapter().presentRequest.fetch_add(1);
-    FutexWakeAll(TheAdapter().presentRequest);
+    AskForPresent(TheAdapter());
     input_.join();
     render_.join();
   }
-  if (showLastScreen && tookTerminal_) Render();
+  if (showLastScreen && tookTerminal_) {
+    Adapter& a = TheAdapter();
+    const PresentState::Showing showing = PresentState::Start(a, MonotonicMs());
+    Render(showing);
+    present_.Done(a, showing, frame_.hasBlink, false);
+  }
   // 4
   if (handlersInstalled_) {
     signal(SIGWINCH, SIG_DFL);
@@ -380,8 +358,7 @@ void TerminalConsole::Resume() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
   gGivenBack.store(0);
   gResized = 1;
-  TheAdapter().presentRequest.fetch_add(1);
-  FutexWakeAll(TheAdapter().presentRequest);
+  AskForPresent(TheAdapter());
 }
 
 void TerminalConsole::Send(const std::string& bytes) {
@@ -421,10 +398,7 @@ void TerminalConsole::InputLoop() {
         Suspend();
       }
       if (gResumed) Resume();
-      if (gResized) {
-        TheAdapter().presentRequest.fetch_add(1);
-        FutexWakeAll(TheAdapter().presentRequest);
-      }
+      if (gResized) AskForPresent(TheAdapter());
     }
     if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -464,33 +438,24 @@ void TerminalConsole::RenderLoop() {
   FramePacer pacer(MonotonicMs());
   while (running_) {
     const std::uint32_t request = a.presentRequest.load();
-    const bool blinkOn = render::PhaseAt(MonotonicMs()).blinkOn;
-    const bool pending = request != handledRequest_ || gResized ||
-                         a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
-                         (frame_.hasBlink && blinkOn != lastBlinkOn_);
-    if (!pending) {
+    if (!gResized && !present_.Due(a, MonotonicMs())) {
       // Asleep until a program asks for a screen (as it does before every
       // wait) or the input thread does (a new size, a child's end); only
       // blinking cells on the screen set a time, the next flip of the blink.
-      const double wait = frame_.hasBlink ? render::UntilNextPhase(MonotonicMs(), false) : kForever;
-      FutexWait(a.presentRequest, request, wait);
+      FutexWait(a.presentRequest, request, present_.UntilTurn(MonotonicMs()));
       continue;
     }
     // No more than 60 frames a second reach the terminal.
     SleepMs(pacer.DelayBefore(MonotonicMs()));
-    const std::uint32_t covered = a.presentRequest.load();
-    if (Render()) pacer.Sent(MonotonicMs());
-    handledRequest_ = covered;
-    a.presentDone.store(covered);
-    FutexWakeAll(a.presentDone);
+    const PresentState::Showing showing = PresentState::Start(a, MonotonicMs());
+    if (Render(showing)) pacer.Sent(MonotonicMs());
+    present_.Done(a, showing, frame_.hasBlink, false);
   }
 }
 
-bool TerminalConsole::Render() {
+bool TerminalConsole::Render(const PresentState::Showing& showing) {
   Adapter& a = TheAdapter();
-  const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
-  lastBlinkOn_ = render::PhaseAt(MonotonicMs()).blinkOn;
-  CaptureFrame(a, lastBlinkOn_, frame_);
+  CaptureFrame(a, showing.phase.blinkOn, frame_);
   std::string out;
 
   if (gResized) {
@@ -559,13 +524,8 @@ bool TerminalConsole::Render() {
   }
   // Where we would leave the cursor follows what the screen shows.
   if (RowsInUse(frame_) != leaveRow_ || terminalRows_ != leaveTerminalRows_) PrepareGiveBackBytes();
-  const std::uint32_t tones = a.toneCount.load();
-  if (tones != tonesPlayed_) {
-    out += caps_.ringBell;
-    tonesPlayed_ = tones;
-  }
+  if (present_.NewTone(a)) out += caps_.ringBell;
   if (!out.empty()) Send(out);
-  a.shownChange.store(change);
   return !out.empty();
 }
 

@@ -1,7 +1,7 @@
 // The terminal console, the side that owns the terminal: shows the adapter in
 // the terminal the program runs in and reads its keys, on threads of its own,
 // so that it keeps working while a child program draws on the same adapter.
-// The program asks it for screens through its TerminalClient side.
+// The program asks it for screens through its PresentClient side.
 #pragma once
 
 #include <termios.h>
@@ -14,13 +14,14 @@
 
 #include "console/cell_writer.h"
 #include "console/key_decoder.h"
+#include "console/present_client.h"
+#include "console/present_state.h"
 #include "console/screen_frame.h"
 #include "console/terminal_caps.h"
-#include "console/terminal_client.h"
 
 namespace skw {
 
-class TerminalConsole final : public TerminalClient {
+class TerminalConsole final : public PresentClient {
  public:
   // Takes over the terminal on standard input and output. Returns nullptr
   // with a message on stderr when there is no usable terminal.
@@ -62,8 +63,8 @@ class TerminalConsole final : public TerminalClient {
   void Resume();
   void InputLoop();
   void RenderLoop();
-  // Sends what changed; false when nothing had to be sent.
-  bool Render();
+  // Shows the adapter as of `showing`; false when nothing had to be sent.
+  bool Render(const PresentState::Showing& showing);
   void Send(const std::string& bytes);
 
   TerminalCaps caps_;
@@ -84,13 +85,9 @@ class TerminalConsole final : public TerminalClient {
   bool cursorVisible_ = false;
   int cursorCell_ = -1;
   int askedRows_ = 0;  // rows last asked of the terminal (0: never asked)
-  std::uint32_t tonesPlayed_ = 0;
-  std::uint32_t handledRequest_ = 0;
-  bool lastBlinkOn_ = true;
+  PresentState present_;
   std::atomic<bool> running_{false};
   std::thread input_, render_;
-  std::vector<char> inputFaultStack_ = std::vector<char>(64 * 1024);
-  std::vector<char> renderFaultStack_ = std::vector<char>(64 * 1024);
   int wakePipe_[2] = {-1, -1};
 };
 
