@@ -20,10 +20,10 @@ struct NamedConsole {
 constexpr NamedConsole kConsoles[] = {
     {"terminal",
      {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
-      []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+      []() -> std::unique_ptr<Console> { return std::make_unique<PresentClient>(); }}},
     {"window",
      {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
-      []() -> std::unique_ptr<Console> { return std::make_unique<TerminalClient>(); }}},
+      []() -> std::unique_ptr<Console> { return std::make_unique<PresentClient>(); }}},
     {"headless",
      {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
       []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},

@@ -11,14 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console_thread.h"
 #include "console/frame_pacer.h"
 #include "console/real_clock.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
-#include "platform/signal_sets.h"
-#include "render/text_renderer.h"
 
 namespace skw {
 namespace {
@@ -106,62 +105,7 @@ void GiveBackTerminal() {
   if (gModesSaved) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
 }
 
-// The rows from the top down to the last one that shows anything: a glyph,
-// or a background that is not black.
-int RowsInUse(const ScreenFrame& frame) {
-  if (frame.cells.size() < static_cast<std::size_t>(frame.rows) * 80) return 0;
-  for (int row = frame.rows; row > 0; --row) {
-    for (int column = 0; column < 80; ++column) {
-      const FrameCell cell = frame.cells[static_cast<std::size_t>((row - 1) * 80 + column)];
-      if (cell.code != ' ' || !(frame.Background(cell) == Rgb{})) return row;
-    }
-  }
-  return 0;
-}
-
-// Shown while the terminal is smaller than the text mode, centred: the size
-// needed, the size it is, and what the reader can do.
-std::string SizeNotice(const TerminalCaps& caps, int rowsNeeded, int rows, int columns) {
-  const std::string lines[] = {"Skarnweave needs a terminal of 80 x " + std::to_string(rowsNeeded) + ";",
-                               "this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
-                               "Enlarge the window to go on,", "or press Ctrl-C to leave."};
-  constexpr int kLines = 4;
-  std::string out = caps.resetAttributes + caps.clearAll;
-  const int top = std::max(0, (rows - kLines) / 2);
-  for (int i = 0; i < kLines && top + i < rows; ++i) {
-    const std::string line = lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 0)));
-    out += caps.MoveTo(top + i, std::max(0, (columns - static_cast<int>(line.size())) / 2)) + line;
-  }
-  return out;
-}
-
 bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
-
-// The window-size request of xterm (CSI 8 ; rows ; columns t), which the
-// browser reader's page and an xterm that allows window operations honour;
-// the others ignore it.
-std::string WindowSizeRequest(int rows, int columns) {
-  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
-}
-
-// The console's threads leave every signal to the program's own thread, but
-// for the faults their own code could raise: those must be handled where they
-// happen (a blocked fault kills the process without a restore), on a stack
-// of the thread's own, so that even an overflow of its stack restores.
-void PrepareConsoleThread(std::vector<char>& faultStack) {
-  sigset_t others;
-  sigfillset(&others);
-  for (int sig : kFaultSignals) sigdelset(&others, sig);
-  pthread_sigmask(SIG_SETMASK, &others, nullptr);
-  // A stack the thread has already (a sanitizer's) serves as well, and is
-  // its owner's to free when the thread ends.
-  stack_t ss{};
-  if (sigaltstack(nullptr, &ss) == 0 && !(ss.ss_flags & SS_DISABLE)) return;
-  ss.ss_flags = 0;
-  ss.ss_sp = faultStack.data();
-  ss.ss_size = faultStack.size();
-  sigaltstack(&ss, nullptr);
-}
 
 }  // namespace
 
@@ -191,27 +135,27 @@ void TerminalConsole::HoldStart() {
 
 bool TerminalConsole::AwaitKey() {
   HoldStart();
-  return TerminalClient::AwaitKey();
+  return PresentClient::AwaitKey();
 }
 
 void TerminalConsole::Wait(double ms, bool endOnKey) {
   HoldStart();
-  TerminalClient::Wait(ms, endOnKey);
+  PresentClient::Wait(ms, endOnKey);
 }
 
 void TerminalConsole::Present() {
   HoldStart();
-  TerminalClient::Present();
+  PresentClient::Present();
 }
 
 void TerminalConsole::Pace(double ms) {
   HoldStart();
-  TerminalClient::Pace(ms);
+  PresentClient::Pace(ms);
 }
 
 void TerminalConsole::Tone(double hertz, double ticks) {
   HoldStart();
-  TerminalClient::Tone(hertz, ticks);
+  PresentClient::Tone(hertz, ticks);
 }
 
 void TerminalConsole::Finish(int) {
@@ -223,10 +167,10 @@ void TerminalConsole::Finish(int) {
 //
 //   SetUp                                  TearDown, in reverse order
 //   1 the terminal's modes saved, raw      1 the saved modes back
-//   2 TakeBytes: keypad on, cursor         2 PrepareGiveBackBytes' bytes:
-//     hidden, screen cleared                 attributes reset, cursor shown,
-//                                            keypad off, the cursor under
-//                                            what the last screen shows
+//   2 the painter's TakeBytes: keypad      2 its GiveBackBytes: attributes
+//     on, cursor hidden, screen cleared      reset, cursor shown, keypad
+//                                            off, the cursor under what the
+//                                            last screen shows
 //   3 the wake pipe                        3 closed
 //   4 handlers: resize, continue, stop     4 the default handlers
 //   5 the input and render threads         5 stopped and joined
@@ -234,18 +178,9 @@ void TerminalConsole::Finish(int) {
 // Steps 1 and 2 are undone by GiveBackTerminal, which a signal handler may
 // call too: its bytes are prepared ahead by PrepareGiveBackBytes.
 
-std::string TerminalConsole::TakeBytes() const { return caps_.keypadOn + caps_.hideCursor + caps_.clearAll; }
-
 void TerminalConsole::PrepareGiveBackBytes() {
-  // No line end: in a terminal no taller than the screen it would scroll the
-  // screen's first row away (a fatal message, the farewell's banner). The
-  // prompt comes on the first row under what the screen shows; only a screen
-  // that shows something on the terminal's last row has the prompt written
-  // over the start of that row, the one place left that scrolls nothing.
-  leaveRow_ = RowsInUse(frame_);
-  leaveTerminalRows_ = terminalRows_;
-  const std::string bytes = caps_.resetAttributes + caps_.showCursor + caps_.keypadOff +
-                            caps_.MoveTo(std::min(leaveRow_, std::max(terminalRows_ - 1, 0)), 0);
+  leaveRow_ = painter_->LeaveRow(frame_);
+  const std::string bytes = painter_->GiveBackBytes(frame_);
   const int next = 1 - gLeaveShown.load();
   LeaveBytes& leave = gLeave[next];
   leave.length = std::min(bytes.size(), sizeof leave.bytes);
@@ -256,7 +191,7 @@ void TerminalConsole::PrepareGiveBackBytes() {
 bool TerminalConsole::SetUp(std::string& reason) {
   if (!LoadTerminalCaps(STDOUT_FILENO, caps_, reason)) return false;
   decoder_ = KeyDecoder(caps_.keys);
-  writer_ = std::make_unique<CellWriter>(caps_.Codes());
+  painter_ = std::make_unique<TerminalPainter>(caps_);
 
   // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
@@ -273,7 +208,7 @@ bool TerminalConsole::SetUp(std::string& reason) {
   tookTerminal_ = true;
   // 2
   PrepareGiveBackBytes();
-  Send(TakeBytes());
+  Send(painter_->TakeBytes());
   // 3
   if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
     reason = std::strerror(errno);
@@ -288,14 +223,8 @@ bool TerminalConsole::SetUp(std::string& reason) {
   handlersInstalled_ = true;
   // 5
   running_ = true;
-  input_ = std::thread([this] {
-    PrepareConsoleThread(inputFaultStack_);
-    InputLoop();
-  });
-  render_ = std::thread([this] {
-    PrepareConsoleThread(renderFaultStack_);
-    RenderLoop();
-  });
+  input_ = StartConsoleThread([this] { InputLoop(); });
+  render_ = StartConsoleThread([this] { RenderLoop(); });
   return true;
 }
 
@@ -304,12 +233,16 @@ void TerminalConsole::TearDown(bool showLastScreen) {
   if (running_.exchange(false)) {
     const char byte = 'q';
     [[maybe_unused]] ssize_t n = write(wakePipe_[1], &byte, 1);
-    TheAdapter().presentRequest.fetch_add(1);
-    FutexWakeAll(TheAdapter().presentRequest);
+    AskForPresent(TheAdapter());
     input_.join();
     render_.join();
   }
-  if (showLastScreen && tookTerminal_) Render();
+  if (showLastScreen && tookTerminal_) {
+    Adapter& a = TheAdapter();
+    const PresentState::Showing showing = PresentState::Start(a, MonotonicMs());
+    Render(showing);
+    present_.Done(a, showing, frame_.hasBlink, false);
+  }
   // 4
   if (handlersInstalled_) {
     signal(SIGWINCH, SIG_DFL);
@@ -380,8 +313,7 @@ void TerminalConsole::Resume() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
   gGivenBack.store(0);
   gResized = 1;
-  TheAdapter().presentRequest.fetch_add(1);
-  FutexWakeAll(TheAdapter().presentRequest);
+  AskForPresent(TheAdapter());
 }
 
 void TerminalConsole::Send(const std::string& bytes) {
@@ -406,56 +338,65 @@ void TerminalConsole::Send(const std::string& bytes) {
 
 void TerminalConsole::InputLoop() {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-  char bytes[256];
   while (running_) {
     const double deadline = decoder_.Deadline();
     const int timeout = deadline < 0 ? -1 : std::max(0, static_cast<int>(deadline - MonotonicMs()) + 1);
     // While the terminal is given back, its input is the shell's.
     fds[0].fd = gGivenBack.load() == 0 ? STDIN_FILENO : -1;
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
-    if (fds[1].revents & POLLIN) {
-      while (read(wakePipe_[0], bytes, sizeof bytes) > 0) {
-      }
-      if (gStopAsked) {
-        gStopAsked = 0;
-        Suspend();
-      }
-      if (gResumed) Resume();
-      if (gResized) {
-        TheAdapter().presentRequest.fetch_add(1);
-        FutexWakeAll(TheAdapter().presentRequest);
-      }
+    if (fds[1].revents & POLLIN) HandleWake();
+    if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
+        !ReadTerminal())
+      return;
+    DeliverKeys();
+  }
+}
+
+void TerminalConsole::HandleWake() {
+  char drained[256];
+  while (read(wakePipe_[0], drained, sizeof drained) > 0) {
+  }
+  if (gStopAsked) {
+    gStopAsked = 0;
+    Suspend();
+  }
+  if (gResumed) Resume();
+  if (gResized) AskForPresent(TheAdapter());
+}
+
+bool TerminalConsole::ReadTerminal() {
+  char bytes[256];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n < 0 && errno == EIO && tcgetpgrp(STDIN_FILENO) > 0 && !InForeground()) {
+    // Not a hang-up: another job has the terminal. Give it back and stop,
+    // as a program reading from the background does.
+    GiveBackTerminal();
+    kill(0, SIGTTIN);
+    return true;
+  }
+  if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+    // The terminal hung up: end as a hang-up ends a program.
+    kill(getpid(), SIGHUP);
+    return false;
+  }
+  if (n > 0) decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+  return true;
+}
+
+void TerminalConsole::DeliverKeys() {
+  for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
+    if (key == CharacterKey(ascii::kCtrlC)) {
+      // Ctrl-C ends the program cleanly, as an interrupt does.
+      kill(getpid(), SIGINT);
+      continue;
     }
-    if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-      if (n < 0 && errno == EIO && tcgetpgrp(STDIN_FILENO) > 0 && !InForeground()) {
-        // Not a hang-up: another job has the terminal. Give it back and
-        // stop, as a program reading from the background does.
-        GiveBackTerminal();
-        kill(0, SIGTTIN);
-        continue;
-      }
-      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        // The terminal hung up: end as a hang-up ends a program.
-        kill(getpid(), SIGHUP);
-        return;
-      }
-      if (n > 0) decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    if (key == CharacterKey(ascii::kCtrlZ)) {
+      // Ctrl-Z suspends the job as in a shell: the terminal is given back
+      // first, and taken again when the job continues in the foreground.
+      Suspend();
+      continue;
     }
-    for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
-      if (key == CharacterKey(ascii::kCtrlC)) {
-        // Ctrl-C ends the program cleanly, as an interrupt does.
-        kill(getpid(), SIGINT);
-        continue;
-      }
-      if (key == CharacterKey(ascii::kCtrlZ)) {
-        // Ctrl-Z suspends the job as in a shell: the terminal is given back
-        // first, and taken again when the job continues in the foreground.
-        Suspend();
-        continue;
-      }
-      PushKey(key);
-    }
+    PushKey(key);
   }
 }
 
@@ -464,108 +405,41 @@ void TerminalConsole::RenderLoop() {
   FramePacer pacer(MonotonicMs());
   while (running_) {
     const std::uint32_t request = a.presentRequest.load();
-    const bool blinkOn = render::PhaseAt(MonotonicMs()).blinkOn;
-    const bool pending = request != handledRequest_ || gResized ||
-                         a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
-                         (frame_.hasBlink && blinkOn != lastBlinkOn_);
-    if (!pending) {
+    if (!gResized && !present_.Due(a, MonotonicMs())) {
       // Asleep until a program asks for a screen (as it does before every
       // wait) or the input thread does (a new size, a child's end); only
       // blinking cells on the screen set a time, the next flip of the blink.
-      const double wait = frame_.hasBlink ? render::UntilNextPhase(MonotonicMs(), false) : kForever;
-      FutexWait(a.presentRequest, request, wait);
+      FutexWait(a.presentRequest, request, present_.UntilTurn(MonotonicMs()));
       continue;
     }
     // No more than 60 frames a second reach the terminal.
     SleepMs(pacer.DelayBefore(MonotonicMs()));
-    const std::uint32_t covered = a.presentRequest.load();
-    if (Render()) pacer.Sent(MonotonicMs());
-    handledRequest_ = covered;
-    a.presentDone.store(covered);
-    FutexWakeAll(a.presentDone);
+    const PresentState::Showing showing = PresentState::Start(a, MonotonicMs());
+    if (Render(showing)) pacer.Sent(MonotonicMs());
+    present_.Done(a, showing, frame_.hasBlink, false);
   }
 }
 
-bool TerminalConsole::Render() {
+bool TerminalConsole::Render(const PresentState::Showing& showing) {
   Adapter& a = TheAdapter();
-  const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
-  lastBlinkOn_ = render::PhaseAt(MonotonicMs()).blinkOn;
-  CaptureFrame(a, lastBlinkOn_, frame_);
-  std::string out;
-
+  CaptureFrame(a, showing.phase.blinkOn, frame_);
   if (gResized) {
     gResized = 0;
     // A terminal that does not tell its size (a serial line) is taken to fit.
     winsize ws{};
     const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0;
-    terminalRows_ = known ? ws.ws_row : 50;
-    terminalColumns_ = known ? ws.ws_col : 80;
-    writer_->SetTerminalRows(terminalRows_);
-    // Also after a stop: the keypad mode and the cursor as we keep them.
-    out += TakeBytes();
-    cursorVisible_ = false;
-    writer_->Invalidate();
-    noticeShown_ = false;
-    shownRows_ = 0;
+    painter_->Resize(known ? ws.ws_row : 50, known ? ws.ws_col : 80);
   }
-  if (frame_.rows != shownRows_) {
-    // A switch between 25 and 50 rows: start from a clean terminal.
-    if (shownRows_ != 0) out += caps_.clearAll;
-    writer_->Invalidate();
-    // A terminal too small for the text mode is asked for it, once; one that
-    // was asked to grow is asked to give the rows back when the mode shrinks.
-    const bool tooSmall = terminalColumns_ < 80 || terminalRows_ < frame_.rows;
-    if ((tooSmall || askedRows_ > frame_.rows) && askedRows_ != frame_.rows) {
-      out += WindowSizeRequest(frame_.rows, 80);
-      askedRows_ = frame_.rows;
-    }
-    shownRows_ = frame_.rows;
-  }
-  if (terminalColumns_ >= 80 && terminalRows_ >= 25 && startFits_.load() == 0) {
+  std::string out;
+  painter_->Paint(frame_, out);
+  if (painter_->Fits(25) && startFits_.load() == 0) {
     startFits_.store(1);
     FutexWakeAll(startFits_);
   }
-  if (terminalColumns_ < 80 || terminalRows_ < frame_.rows) {
-    if (!noticeShown_) {
-      out += SizeNotice(caps_, frame_.rows, terminalRows_, terminalColumns_);
-      writer_->Invalidate();
-      noticeShown_ = true;
-    }
-  } else {
-    noticeShown_ = false;
-    std::string cells;
-    writer_->Update(frame_, cells);
-    const int cursorCell = frame_.cursorRow * 80 + frame_.cursorColumn;
-    const bool cursorChanged =
-        frame_.cursorShown != cursorVisible_ || (frame_.cursorShown && cursorCell != cursorCell_);
-    if (!cells.empty() || cursorChanged) {
-      // The cursor is hidden while cells are written, so it never flickers
-      // across the screen.
-      if (cursorVisible_ && !cells.empty()) {
-        out += caps_.hideCursor;
-        cursorVisible_ = false;
-      }
-      out += cells;
-      if (frame_.cursorShown) {
-        out += caps_.MoveTo(frame_.cursorRow, frame_.cursorColumn);
-        if (!cursorVisible_) out += caps_.showCursor;
-        cursorVisible_ = true;
-        cursorCell_ = cursorCell;
-      } else if (cursorVisible_) {
-        out += caps_.hideCursor;
-        cursorVisible_ = false;
-      }
-    }
-  }
   // Where we would leave the cursor follows what the screen shows.
-  if (RowsInUse(frame_) != leaveRow_ || terminalRows_ != leaveTerminalRows_) PrepareGiveBackBytes();
-  const std::uint32_t tones = a.toneCount.load();
-  if (tones != tonesPlayed_) {
-    out += caps_.ringBell;
-    tonesPlayed_ = tones;
-  }
+  if (painter_->LeaveRow(frame_) != leaveRow_) PrepareGiveBackBytes();
+  if (present_.NewTone(a)) out += painter_->Bell();
   if (!out.empty()) Send(out);
-  a.shownChange.store(change);
   return !out.empty();
 }
 

@@ -1,7 +1,9 @@
-// The terminal console, the side that owns the terminal: shows the adapter in
-// the terminal the program runs in and reads its keys, on threads of its own,
-// so that it keeps working while a child program draws on the same adapter.
-// The program asks it for screens through its TerminalClient side.
+// The terminal console's session, the side that owns the terminal: its modes,
+// its signals (a new size, a stop, a continue) and two threads of its own,
+// one reading keys, one showing the adapter, so that it keeps working while
+// a child program draws on the same adapter. What it sends is made by the
+// painter (terminal_painter.h); the program asks for screens through its
+// PresentClient side.
 #pragma once
 
 #include <termios.h>
@@ -12,15 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "console/cell_writer.h"
 #include "console/key_decoder.h"
+#include "console/present_client.h"
+#include "console/present_state.h"
 #include "console/screen_frame.h"
 #include "console/terminal_caps.h"
-#include "console/terminal_client.h"
+#include "console/terminal_painter.h"
 
 namespace skw {
 
-class TerminalConsole final : public TerminalClient {
+class TerminalConsole final : public PresentClient {
  public:
   // Takes over the terminal on standard input and output. Returns nullptr
   // with a message on stderr when there is no usable terminal.
@@ -49,11 +52,8 @@ class TerminalConsole final : public TerminalClient {
   // Gives the terminal back as it was, with the last screen left in it when
   // showLastScreen.
   void TearDown(bool showLastScreen);
-  // The bytes that put the terminal in the state the console keeps it in.
-  std::string TakeBytes() const;
-  // Readies, for a signal handler too, the bytes that undo TakeBytes and
-  // leave the cursor where the shell's prompt keeps the screen whole: on the
-  // first row below what the frame shows.
+  // Readies, for a signal handler too, the bytes that give the terminal
+  // back, leaving the cursor where the painter would leave it now.
   void PrepareGiveBackBytes();
   // Ctrl-Z or a stop from outside: the terminal back to the shell, the job
   // stopped; Resume takes the terminal again once the job is in the
@@ -61,9 +61,16 @@ class TerminalConsole final : public TerminalClient {
   void Suspend();
   void Resume();
   void InputLoop();
+  // What the wake pipe brought: a stop, a continue, a new size.
+  void HandleWake();
+  // Reads what the terminal typed into the decoder; false when the terminal
+  // hung up.
+  bool ReadTerminal();
+  // The decoded keys into the buffer; Ctrl-C and Ctrl-Z act at once.
+  void DeliverKeys();
   void RenderLoop();
-  // Sends what changed; false when nothing had to be sent.
-  bool Render();
+  // Shows the adapter as of `showing`; false when nothing had to be sent.
+  bool Render(const PresentState::Showing& showing);
   void Send(const std::string& bytes);
 
   TerminalCaps caps_;
@@ -71,26 +78,15 @@ class TerminalConsole final : public TerminalClient {
   }, raw_{};
   bool tookTerminal_ = false;
   bool handlersInstalled_ = false;
-  std::unique_ptr<CellWriter> writer_;
+  std::unique_ptr<TerminalPainter> painter_;
   KeyDecoder decoder_;
   ScreenFrame frame_;
-  int terminalRows_ = 0, terminalColumns_ = 0;
-  int shownRows_ = 0;                        // rows of the text mode last drawn
-  int leaveRow_ = -1;                        // where the give-back bytes leave the cursor,
-  int leaveTerminalRows_ = -1;               // in a terminal of this height
-  bool noticeShown_ = false;                 // the terminal is too small; a notice is up
+  PresentState present_;
+  int leaveRow_ = -1;                        // where the give-back bytes leave the cursor
   std::atomic<std::uint32_t> startFits_{0};  // the terminal has had room for 80 x 25
   bool started_ = false;                     // the program's side: the start is no longer held
-  bool cursorVisible_ = false;
-  int cursorCell_ = -1;
-  int askedRows_ = 0;  // rows last asked of the terminal (0: never asked)
-  std::uint32_t tonesPlayed_ = 0;
-  std::uint32_t handledRequest_ = 0;
-  bool lastBlinkOn_ = true;
   std::atomic<bool> running_{false};
   std::thread input_, render_;
-  std::vector<char> inputFaultStack_ = std::vector<char>(64 * 1024);
-  std::vector<char> renderFaultStack_ = std::vector<char>(64 * 1024);
   int wakePipe_[2] = {-1, -1};
 };
 

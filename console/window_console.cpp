@@ -12,6 +12,8 @@
 #include <future>
 #include <vector>
 
+#include "console/console_thread.h"
+#include "console/present_state.h"
 #include "console/real_clock.h"
 #include "console/screen_file.h"
 #include "console/sdl_library.h"
@@ -32,15 +34,6 @@ constexpr Sint16 kToneLevel = 8000;
 // How long the sound device stays open after a tone, so that a tune's
 // notes follow each other without the device being opened for each.
 constexpr double kSoundLingerMs = 500;
-
-// The console's threads leave the ending signals to the program's thread,
-// whose handlers undo the run.
-void BlockEndingSignals() {
-  sigset_t all;
-  sigfillset(&all);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
-  pthread_sigmask(SIG_SETMASK, &all, nullptr);
-}
 
 bool SquarePixels(std::string& reason) {
   const char* setting = std::getenv("SKW_WINDOW");
@@ -75,10 +68,8 @@ struct WindowConsole::Window {
   std::atomic<bool> running{true};
   std::atomic<bool> wakePending{false};
 
-  std::uint32_t handledRequest = 0, tonesPlayed = 0;
-  bool redraw = true;
-  bool blinks = false, cursorShown = false;
-  render::Phase shownPhase;
+  PresentState present;
+  bool redraw = true;  // the window's own reasons: shown, resized, full screen
 
   bool audioTried = false;
   SDL_AudioDeviceID audio = 0;
@@ -157,8 +148,8 @@ void WindowConsole::Window::Close() {
 // something on screen blinks, the sound device's closing. Else never.
 double WindowConsole::Window::Timeout() const {
   const double now = MonotonicMs();
-  double timeout = -1;
-  if (blinks || cursorShown) timeout = render::UntilNextPhase(now, cursorShown);
+  double timeout = present.UntilTurn(now);
+  if (std::isinf(timeout)) timeout = -1;
   if (audio) timeout = timeout < 0 ? audioCloseAt - now : std::min(timeout, audioCloseAt - now);
   return timeout;
 }
@@ -237,30 +228,15 @@ void WindowConsole::Window::Handle(const SDL_Event& event) {
 
 void WindowConsole::Window::Show() {
   Adapter& a = TheAdapter();
-  const std::uint32_t request = a.presentRequest.load();
-  const render::Phase phase = render::PhaseAt(MonotonicMs());
-  const bool due = redraw || request != handledRequest ||
-                   a.changeCount.load(std::memory_order_acquire) != a.shownChange.load() ||
-                   (blinks && phase.blinkOn != shownPhase.blinkOn) ||
-                   (cursorShown && phase.cursorOn != shownPhase.cursorOn);
-  const std::uint32_t tones = a.toneCount.load();
-  if (tones != tonesPlayed) {
-    tonesPlayed = tones;
-    PlayTone(a.toneMilliHertz.load() / 1000.0, a.toneMs.load());
-  }
-  if (!due) return;
-  const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
+  const double now = MonotonicMs();
+  if (const auto tone = present.NewTone(a)) PlayTone(tone->hertz, tone->ms);
+  if (!redraw && !present.Due(a, now)) return;
+  const PresentState::Showing showing = PresentState::Start(a, now);
   const render::TextScreen s = render::ScreenOf(a);
-  blinks = render::HasBlink(s);
-  cursorShown = s.cursorShown;
-  shownPhase = phase;
-  render::Render(s, phase, pixels.data());
+  render::Render(s, showing.phase, pixels.data());
   Draw();
   redraw = false;
-  a.shownChange.store(change);
-  handledRequest = request;
-  a.presentDone.store(request);
-  FutexWakeAll(a.presentDone);
+  present.Done(a, showing, render::HasBlink(s), s.cursorShown);
 }
 
 void WindowConsole::Window::Draw() {
@@ -358,8 +334,7 @@ std::unique_ptr<WindowConsole> WindowConsole::Make() {
   // reads its events until the end.
   std::promise<std::string> opened;
   auto result = opened.get_future();
-  console->thread_ = std::thread([w, &opened] {
-    BlockEndingSignals();
+  console->thread_ = StartConsoleThread([w, &opened] {
     std::string why;
     if (!w->Open(why)) {
       opened.set_value(why);
@@ -375,10 +350,7 @@ std::unique_ptr<WindowConsole> WindowConsole::Make() {
     std::fprintf(stderr, "Skarnweave %s\n", reason.c_str());
     return nullptr;
   }
-  console->bridge_ = std::thread([w] {
-    BlockEndingSignals();
-    w->Bridge();
-  });
+  console->bridge_ = StartConsoleThread([w] { w->Bridge(); });
   return console;
 }
 
@@ -386,9 +358,7 @@ WindowConsole::~WindowConsole() { Stop(); }
 
 void WindowConsole::Stop() {
   if (!bridge_.joinable() || !window_->running.exchange(false)) return;
-  Adapter& a = TheAdapter();
-  a.presentRequest.fetch_add(1);
-  FutexWakeAll(a.presentRequest);
+  AskForPresent(TheAdapter());
   bridge_.join();
   window_->Wake();
   thread_.join();

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "console/terminal_client.h"
+#include "console/present_client.h"
 
 namespace skw {
 
-class WindowConsole final : public TerminalClient {
+class WindowConsole final : public PresentClient {
  public:
   // Opens the window. Returns nullptr with a message on stderr when there
   // is no display to open it on.

@@ -11,4 +11,11 @@ void HoldEndingSignals(sigset_t* previous) {
   pthread_sigmask(SIG_BLOCK, &ending, previous);
 }
 
+void TakeOnlyFaultSignals() {
+  sigset_t others;
+  sigfillset(&others);
+  for (int sig : kFaultSignals) sigdelset(&others, sig);
+  pthread_sigmask(SIG_SETMASK, &others, nullptr);
+}
+
 }  // namespace skw

@@ -24,5 +24,9 @@ inline constexpr auto kFatalSignals = [] {
 // Holds the ending signals back in this thread until the mask is set back to
 // `previous` (which may be nullptr: held for good).
 void HoldEndingSignals(sigset_t* previous);
+// Leaves every signal to the process's other threads but the faults, which
+// must be handled in the thread whose code raises them (a fault held back
+// ends the process with nothing undone).
+void TakeOnlyFaultSignals();
 
 }  // namespace skw

@@ -1,14 +1,15 @@
-// The program's side of the terminal console, over the shared adapter alone:
-// used by the program that owns the terminal and by a child program drawing
-// on the owner's console. It asks for screens to be shown and waits for keys;
-// the console that owns the terminal (terminal_console.h) does the showing.
+// The program's side of a console that shows the adapter from threads of
+// its own (the terminal's, the window's), over the shared adapter alone: used
+// by the program that owns the console and by a child program drawing on
+// the owner's console. It asks for showings (present_state.h) and waits for
+// keys and time; the console does the showing.
 #pragma once
 
 #include "platform/console.h"
 
 namespace skw {
 
-class TerminalClient : public Console {
+class PresentClient : public Console {
  public:
   bool AwaitKey() override;
   void Wait(double ms, bool endOnKey) override;

@@ -1,10 +1,11 @@
-#include "console/terminal_client.h"
+#include "console/present_client.h"
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
 
+#include "console/present_state.h"
 #include "console/real_clock.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
@@ -17,14 +18,12 @@ bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(
 
 }  // namespace
 
-void TerminalClient::RequestPresent() {
+void PresentClient::RequestPresent() {
   Adapter& a = TheAdapter();
-  if (a.changeCount.load(std::memory_order_acquire) == a.shownChange.load()) return;
-  a.presentRequest.fetch_add(1);
-  FutexWakeAll(a.presentRequest);
+  if (ChangeUnshown(a)) AskForPresent(a);
 }
 
-bool TerminalClient::AwaitKey() {
+bool PresentClient::AwaitKey() {
   Adapter& a = TheAdapter();
   RequestPresent();
   // Nothing is done until the key comes: the console's input thread wakes
@@ -34,7 +33,7 @@ bool TerminalClient::AwaitKey() {
   return true;
 }
 
-void TerminalClient::Wait(double ms, bool endOnKey) {
+void PresentClient::Wait(double ms, bool endOnKey) {
   Adapter& a = TheAdapter();
   RequestPresent();
   const double now = MonotonicMs();
@@ -54,10 +53,9 @@ void TerminalClient::Wait(double ms, bool endOnKey) {
   }
 }
 
-void TerminalClient::Present() {
+void PresentClient::Present() {
   Adapter& a = TheAdapter();
-  const std::uint32_t request = a.presentRequest.fetch_add(1) + 1;
-  FutexWakeAll(a.presentRequest);
+  const std::uint32_t request = AskForPresent(a);
   // Bounded, so that a console gone away cannot hang the program.
   const double giveUp = MonotonicMs() + 250;
   for (std::uint32_t done = a.presentDone.load(); Later(request, done) && MonotonicMs() < giveUp;
@@ -66,13 +64,13 @@ void TerminalClient::Present() {
   }
 }
 
-void TerminalClient::Pace(double ms) {
+void PresentClient::Pace(double ms) {
   const double start = MonotonicMs();
   Present();
   SleepMs(start + ms - MonotonicMs());
 }
 
-void TerminalClient::Tone(double hertz, double ticks) {
+void PresentClient::Tone(double hertz, double ticks) {
   Adapter& a = TheAdapter();
   a.toneMilliHertz.store(static_cast<std::uint32_t>(std::max(0.0, hertz) * 1000 + 0.5));
   a.toneMs.store(static_cast<std::uint32_t>(std::max(0.0, ticks) * kMsPerTick + 0.5));
@@ -81,7 +79,7 @@ void TerminalClient::Tone(double hertz, double ticks) {
   SleepMs(ticks * kMsPerTick);
 }
 
-std::int64_t TerminalClient::Now() {
+std::int64_t PresentClient::Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   struct tm local {};
