@@ -25,6 +25,14 @@ done <<EOT
 2cee27b505354ab45a65c7c06de03a05b3911f2d18dc0f24c1897d0b1f886fa3 --cells 20,5,41,12 $here/menu.scn
 EOT
 
+# A piece whose lines run past the 80th column, whole: the nine rows the
+# viewer covers with it (a line of 200 glyphs takes three, one of exactly 80
+# leaves the next row empty), dot for dot the rows it shows at its prompt.
+"$shot" --whole --section "$here/wrapped.dat" WRAP A "$dir/whole.png" || fail "--whole on wrapped lines exited $?"
+"$shot" --cells 1,1,80,9 --section "$here/wrapped.dat" WRAP A "$dir/shown.png" || fail "--cells at the prompt exited $?"
+file -b "$dir/whole.png" | grep -q '^PNG image data, 720 x 144,' || fail "wrapped lines whole: $(file -b "$dir/whole.png")"
+cmp -s "$dir/whole.png" "$dir/shown.png" || fail "wrapped lines whole differ from the rows the viewer shows"
+
 # The HTML page holds the screen's text as Unicode.
 "$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
 grep -q 'Select A Menu Interface' "$dir/menu.html" || fail "--html: the menu's title is missing"

@@ -69,4 +69,6 @@ set -e
 [ "$(ls -A "$reader")" = "AB-ART.APP" ] || fail "the reader's folder holds: $(ls -A "$reader")"
 cmp -s "$reader/AB-ART.APP" <(artist_form_file) || fail "AB-ART.APP holds: $(cat -A "$reader/AB-ART.APP")"
 [ "$(fingerprint "$prefix")" = "$before" ] || fail "the run changed the installed prefix"
-echo "installed magazine: options, a run from a read-only prefix, the application saved"
+installed_shots "$prefix/bin/skwshot" "$prefix/lib/skarnweave" "$scratch/screen" "$scratch/shots"
+[ "$(fingerprint "$prefix")" = "$before" ] || fail "skwshot changed the installed prefix"
+echo "installed magazine: options, a run from a read-only prefix, the application saved, every skwshot form"

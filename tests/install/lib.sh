@@ -39,3 +39,24 @@ make_package() {
   deb=$scratch/out/skarnweave_${version}_$(dpkg --print-architecture).deb
   [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$scratch/out")"
 }
+
+# Every form of skwshot run from an install: the screen file a run left, and
+# a section of the installed archive through the installed viewer. Usage:
+# installed_shots SKWSHOT MAGAZINE_DIR SCREEN_FILE OUT_DIR
+installed_shots() {
+  local shot=$1 magazine=$2 screen=$3 out=$4 form kind
+  mkdir -p "$out"
+  while IFS='|' read -r form kind; do
+    # shellcheck disable=SC2086
+    "$shot" $form "$out/picture" 2>"$out/err" || fail "skwshot $form: $(cat "$out/err")"
+    file -b "$out/picture" | grep -q "^$kind" || fail "skwshot $form wrote $(file -b "$out/picture")"
+  done <<EOT
+$screen|PNG image data, 720 x 400
+--aspect $screen|PNG image data, 960 x 720
+--html $screen|HTML document
+--cells 1,1,10,5 $screen|PNG image data, 90 x 80
+--section $magazine/ANSI.1 OPENER A|PNG image data, 720 x 400
+--section $magazine/ANSI.1 OPENER B|PNG image data, 720 x 400
+--whole --section $magazine/ANSI.1 OPENER A|PNG image data, 720 x
+EOT
+}

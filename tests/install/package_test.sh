@@ -43,11 +43,13 @@ set +e
 (cd "$scratch/reader" && SKW_CONSOLE=headless SKW_KEYS='<Enter><Enter>' SKW_SCREEN="$scratch/screen" skarnweave)
 status=$?
 set -e
+(installed_shots /usr/bin/skwshot /usr/lib/skarnweave "$scratch/screen" "$scratch/shots") || shots=failed
 dpkg -r skarnweave >>"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -r failed"; }
 [ $status -eq 3 ] || fail "the installed magazine ended with $status, not 3 (keys ran out at the main menu)"
 [ -s "$scratch/screen" ] || fail "the installed magazine wrote no screen"
+[ "${shots-}" != failed ] || fail "the packaged skwshot failed"
 while read -r file; do
   [ ! -e "$file" ] || fail "dpkg -r left $file"
 done <"$scratch/files"
 [ ! -e /usr/lib/skarnweave ] || fail "dpkg -r left /usr/lib/skarnweave"
-echo "package $(basename "$deb"): files, dependencies ($depends), installed, run, removed"
+echo "package $(basename "$deb"): files, dependencies ($depends), installed, run, pictures made, removed"
