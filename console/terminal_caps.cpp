@@ -4,6 +4,7 @@
 #include <term.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,10 +16,40 @@
 namespace skw {
 namespace {
 
+// A delay the entry asks for after a string ($<5>, $<2.5*/>: milliseconds,
+// then * for each line affected and / for even with flow control) is for
+// terminals on slow lines; today's terminals and emulators need none, and
+// written out it shows as text. A $ that starts no delay stays.
+std::string WithoutPadding(const std::string& value) {
+  auto digit = [&value](std::size_t j) {
+    return j < value.size() && std::isdigit(static_cast<unsigned char>(value[j]));
+  };
+  auto is = [&value](std::size_t j, char c) { return j < value.size() && value[j] == c; };
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (is(i, '$') && is(i + 1, '<') && digit(i + 2)) {
+      std::size_t j = i + 2;
+      while (digit(j)) ++j;
+      if (is(j, '.')) {
+        ++j;
+        while (digit(j)) ++j;
+      }
+      while (is(j, '*') || is(j, '/')) ++j;
+      if (is(j, '>')) {
+        i = j;
+        continue;
+      }
+    }
+    out += value[i];
+  }
+  return out;
+}
+
+// Fetched without padding, so that a parameterised string keeps none either.
 std::string StringCap(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 std::string Parameterised(const std::string& cap, int a, int b = 0) {
