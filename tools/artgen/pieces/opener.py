@@ -82,11 +82,13 @@ def _spool(cv, sx, sy):
     cv.put(sx + 9, sy + 1, "▄", YELLOW, BLACK)
     cv.put(sx + 5, sy, "▄", THREAD, BLACK)           # bound with thread
     cv.put(sx + 5, sy + 1, "█", THREAD, BLACK)
+    # the thread wound on it, turn over turn
     for i in range(3):
         for j in range(2, 9):
-            ch = "▓" if (i + j) % 2 == 0 else "▒"
-            cv.put(sx + j, sy + 2 + i, ch, THREAD if ch == "▓" else THREAD_DARK,
-                   BLACK if ch == "▒" else MAGENTA)
+            if j == 8:      # the far side of the roll, out of the light
+                cv.put(sx + j, sy + 2 + i, UPPER, THREAD_DARK, BLACK)
+            else:
+                cv.put(sx + j, sy + 2 + i, UPPER, THREAD, THREAD_DARK)
 
 
 def build():
