@@ -4,9 +4,30 @@ The group's name struck in old brass: lit edges, green tarnish in the
 hollows, a plaque of the members and the board under it.
 """
 
+import math
+
 from canvas import *
 from fonts import BLOCK, SMALL, bitmap, scale, draw_bevel, draw_grad, text_width
 from scene import signature, frame_line
+
+
+def _v_shape(x0, w, h):
+    """A V as a polygon: two strokes as thick as the other stems, meeting
+    three-quarters down and running on to a tip a couple of pixels wide."""
+    mid, stem, tip = x0 + w / 2, 4.2, 1.2
+    poly = [(x0, 0), (x0 + stem, 0), (mid, h * 0.72), (x0 + w - stem, 0), (x0 + w, 0),
+            (mid + tip, h), (mid - tip, h)]
+    out = set()
+    for py in range(h):
+        for x in range(x0, x0 + w):
+            xc, yc, hit = x + 0.5, py + 0.5, False
+            for (ax, ay), (bx, by) in zip(poly, poly[1:] + poly[:1]):
+                if (ay <= yc < by) or (by <= yc < ay):
+                    if xc < ax + (yc - ay) * (bx - ax) / (by - ay):
+                        hit = not hit
+            if hit:
+                out.add((x, py))
+    return out
 
 
 def build():
@@ -22,13 +43,18 @@ def build():
     lx = (79 - w) // 2
 
     hgt = max(p[1] for p in big) + 1
+    # The block face's V is a U with a point; this one slants from the
+    # top and closes on a narrow tip.
+    v0 = math.ceil((text_width(BLOCK, "BRE", gap=2) + 2) * 1.5)
+    vw = int(len(BLOCK["V"][0]) * 1.5)
+    big = {p for p in big if not v0 <= p[0] < v0 + vw} | _v_shape(v0, vw, hgt)
 
     def tarnish(x, py):
         # polished high up where the hands go; verdigris gathers in the
         # low inside corners of each stroke, where the polish never reached
         if py / hgt < 0.3:
             return YELLOW
-        if (x, py + 2) not in big and (x, py + 1) in big and (x - 2, py) in big and x % 4 != 1:
+        if (x, py + 2) not in big and (x, py + 1) in big and x % 4 != 1:
             return GREEN
         return BROWN
 

@@ -20,9 +20,13 @@ WATERLINE = 36      # pixel row of the ferry's waterline
 def _sky(cv):
     # Night above, the last blue low behind the hills, well under the
     # title so the letters stand on black.
+    # The glow is widest behind the village and thins toward the edges.
     for y in range(7, SHORE // 2):
         for x in range(W):
-            cv.shade(x, y, {7: 1, 8: 2}.get(y, 4), BLUE, BLACK)
+            reach = abs(x - 46) / 46.0
+            level = {7: 2 if reach < 0.4 else (1 if reach < 0.85 else 0),
+                     8: 3 if reach < 0.6 else 2}.get(y, 4)
+            cv.shade(x, y, level, BLUE, BLACK)
     for (x, y, ch, c) in [(3, 1, "·", GREY), (76, 2, ".", DGREY), (2, 5, ".", DGREY),
                           (77, 4, "+", WHITE), (74, 0, "·", DGREY)]:
         cv.put(x, y, ch, c, BLACK)
