@@ -16,6 +16,7 @@ from canvas import *
 from fonts import TALL, SMALL, bitmap, draw_grad, text_width
 import regions
 from credits import credit_row
+from scene import streaks
 
 H = 88
 HORIZON = 44          # first row of the water
@@ -28,22 +29,6 @@ SKY = [(" ", GREY, BLACK), ("░", GREEN, BLACK), ("▒", GREEN, BLACK), ("▓",
 WATER = [("░", GREEN, BLACK), ("▒", GREEN, BLACK), ("░", CYAN, BLACK), ("▒", CYAN, BLACK),
          ("▓", CYAN, BLACK), ("▒", GREY, CYAN)]
 MUD = [BROWN, BROWN, BLACK]
-
-
-def streaks(cv, y, levels, tone, r, shortest, longest):
-    """One row of shading laid in short strokes, the way it is drawn by
-    hand: each stroke of shortest..longest cells takes its own threshold
-    between the two levels nearest its tone(x), so the grain runs along
-    the row in dashes instead of in a checkerboard."""
-    x = 0
-    while x < cv.w:
-        run = r.randint(shortest, longest)
-        u = r.random()
-        for i in range(x, min(cv.w, x + run)):
-            pos = max(0.0, min(1.0, tone(i))) * (len(levels) - 1)
-            k = min(int(pos + u), len(levels) - 1)
-            cv.put(i, y, *levels[k])
-        x += run
 
 
 def sky(cv):
