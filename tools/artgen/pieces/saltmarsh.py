@@ -121,10 +121,22 @@ def flats(cv):
             if r.random() < 0.6:
                 cv.put(x, col[-1] // 2 + 1, "▀", BROWN if r.random() < 0.3 else DGREY)
         regions.fill(cv, shape, MUD, x0, x1, py0, py1)
+        # the mud is pitted, not flat: most solid cells get a dense shade
+        for y in range(max(0, py0 // 2), py1 // 2 + 1):
+            for x in range(max(0, x0), min(cv.w, x1 + 1)):
+                cell = cv.get(x, y)
+                flat_brown = isinstance(cell, tuple) and cell[2] == BROWN and \
+                    (cell[0] == " " or (cell[0] in "░▒▓" and cell[1] == BROWN))
+                if flat_brown and r.random() < 0.45:
+                    cv.put(x, y, "▓" if r.random() < 0.7 else "▒", BROWN, BLACK)
         for x in range(max(0, x0), min(cv.w, x1 + 1)):
             for py in range(py0, py1 + 1):
                 if shape(x, py) is not None:
                     cv.px(x, py, GREY if r.random() < 0.18 else BROWN)
+                    # a tuft of salt grass here and there on the top
+                    if r.random() < 0.12 and py // 2 - 1 >= HORIZON:
+                        cv.put(x, py // 2 - (py % 2 == 0), "," if r.random() < 0.5 else "'",
+                               GREEN if r.random() < 0.6 else YELLOW)
                     break
 
 
