@@ -225,6 +225,10 @@ class Wreck:
                             cv.px(int(self.x + px), int(self.top + py),
                                   colour if d == 0 else BLACK)
                 continue
+            if self.upright:
+                cx, cy = self.turn(self.height - r if self.facing < 0 else r,
+                                   (1 - which) * self.length)
+                cx, cy = self.x + cx, self.top + cy
             else:
                 cx = self.x + along * self.length
                 cy = self.top + self.height - r
@@ -242,6 +246,10 @@ class Wreck:
                         cv.px(px, py, DGREY if lit or self.upright else BLACK)
                     elif d < r * 0.7:
                         cv.px(px, py, BLACK)
+                    elif self.upright:
+                        # the tread catches the glow, or the tyre is lost
+                        # against the black between the rows
+                        cv.px(px, py, GREY if lit and d > r * 0.85 else DGREY)
                     else:
                         cv.px(px, py, DGREY if lit or py + 0.5 < cy else BLACK)
 
@@ -354,8 +362,8 @@ def orchard(cv):
     r = rng(17)
     rows = [
         # foot, length, height, spacing, offset, ramp, most lean, roof on
-        (HPY + 5, 11, 4, 11, 2, FARTHEST, 0.3, True),
-        (HPY + 20, 20, 7, 14, 5, FAR, 0.22, True),
+        (HPY + 5, 11, 4, 12, 2, FARTHEST, 0.3, True),
+        (HPY + 20, 20, 7, 17, 8, FAR, 0.22, True),
         (HPY + 38, 34, 14, 26, 4, MIDDLE, 0.05, False),
     ]
     for n, (foot, length, height, spacing, off, ramp, most, roof) in enumerate(rows):
