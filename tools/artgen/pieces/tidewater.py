@@ -145,7 +145,7 @@ def quay(cv):
                 course = (d - 5) // 4
                 joint = (d - 5) % 4 == 3 or (x - QUAY_X + course * 5) % 9 == 8
                 if py >= QUAY_WATER - 1:
-                    c = GREEN
+                    c = GREEN if (x * 7 + py) % 5 < 2 else DGREY
                 elif joint:
                     c = DGREY
                 else:
