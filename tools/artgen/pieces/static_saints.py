@@ -10,7 +10,7 @@ import math
 from canvas import *
 from fonts import BLOCK, SMALL, bitmap, draw_grad, scale, text_width
 import regions
-from scene import signature, frame_line
+from scene import signature
 
 H = 40
 
