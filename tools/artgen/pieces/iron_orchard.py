@@ -30,7 +30,7 @@ FAR = [BROWN, BROWN, RED, RED, BLACK]
 FARTHEST = [RED, RED, BLACK]
 
 ARCHES = (0.17, 0.81)  # wheel centres along the body, front to back
-TYRE = 0.20            # tyre radius, of the body's height
+TYRE = 0.22            # tyre radius, of the body's height
 
 
 def side(u, v, length, height):
@@ -41,7 +41,7 @@ def side(u, v, length, height):
     pressed line along the flank, else "body"."""
     if not (0 <= u < 1 and 0 <= v < 1):
         return None
-    belt, sill = 0.40, 0.80
+    belt, sill = 0.36, 0.80
     if v < belt:
         # the cabin narrows to the roof: windscreen in front, rear window
         f = 0.34 - 0.10 * v / belt
@@ -70,6 +70,41 @@ def side(u, v, length, height):
     return "body"
 
 
+def plan(u, v, length, width):
+    """A car body seen from above, which is how a body stood on its nose
+    faces the yard: u runs from the front bumper (0) to the rear (1), v
+    across from one flank (0) to the other (1).  Returns None outside,
+    "window" in the windscreen and the rear window, "roof", "seam" on a
+    shut line, "chrome" on the bumpers, else "body"."""
+    if not (0 <= u < 1 and 0 <= v < 1):
+        return None
+    # rounded corners, the nose a little narrower than the tail
+    waist = 0.06 if u < 0.3 else 0.03
+    if v < waist * (1 - u) * 2 or v > 1 - waist * (1 - u) * 2:
+        return None
+    cu, cv_ = min(u, 1 - u) * length, min(v, 1 - v) * width
+    if cu < 1.2 and cv_ < 1.2 and (1.2 - cu) ** 2 + (1.2 - cv_) ** 2 > 1.0:
+        return None
+    if u * length < 1 or (1 - u) * length < 1:
+        return "chrome"
+    side = min(v, 1 - v) * width < 1.0
+    # the windscreen narrows toward the roof, the way its pillars lean in
+    if 0.36 <= u < 0.46:
+        inset = 1.0 + (u - 0.36) / 0.10 * 1.0
+        return "body" if min(v, 1 - v) * width < inset else "window"
+    if 0.72 <= u < 0.79:
+        return "body" if side else "window"
+    if u * length < 2.5 and (0.12 < v < 0.32 or 0.68 < v < 0.88):
+        return "lamp"
+    if 0.46 <= u < 0.72:
+        return "body" if side else "roof"
+    if abs(u - 0.17) * length < 0.5 or abs(u - 0.86) * length < 0.5:
+        return "seam"
+    if u < 0.36 and abs(v - 0.5) * width < 0.5:
+        return "crease"
+    return "body"
+
+
 def rust(x, py, seed):
     """Low, blotchy variation of the rust, the same for every run."""
     h = math.sin(x * 0.9 + seed) * math.cos(py * 0.7 - seed * 1.3) \
@@ -84,17 +119,41 @@ class Wreck:
     the lit edge toward it, black on the far side."""
 
     def __init__(self, x, top, length, height, upright=False, facing=1,
-                 wheels=(True, True), seed=0, crush=0.0):
+                 wheels=(True, True), seed=0, crush=0.0, tilt=0.0, plan=False):
         self.x, self.top, self.length, self.height = x, top, length, height
+        # a body on end shows the yard its flank, or (plan) its roof
+        self.plan = plan and upright
         self.upright, self.facing = upright, facing
         self.wheels, self.seed, self.crush = wheels, seed, crush
+        # a body stood on its nose leans: tilt (radians, + to the right)
+        # turns it about the middle of its nose on the ground
+        self.tilt = tilt if upright else 0.0
         if upright:
             self.w, self.h = height, length
         else:
             self.w, self.h = length, height
 
+    def unturn(self, sx, sy):
+        """Picture offsets from the top left into the body's own, undoing
+        the lean."""
+        if not self.tilt:
+            return sx, sy
+        fx, fy = self.w / 2, self.h
+        dx, dy = sx - fx, sy - fy
+        c, s = math.cos(self.tilt), math.sin(self.tilt)
+        return fx + dx * c + dy * s, fy - dx * s + dy * c
+
+    def turn(self, sx, sy):
+        """The body's own offsets to the picture's, with the lean."""
+        if not self.tilt:
+            return sx, sy
+        fx, fy = self.w / 2, self.h
+        dx, dy = sx - fx, sy - fy
+        c, s = math.cos(self.tilt), math.sin(self.tilt)
+        return fx + dx * c - dy * s, fy + dx * s + dy * c
+
     def local(self, px, py):
-        sx, sy = px + 0.5 - self.x, py + 0.5 - self.top
+        sx, sy = self.unturn(px + 0.5 - self.x, py + 0.5 - self.top)
         if self.upright:
             # nose on the ground, roof toward `facing`
             u = 1 - sy / self.length
@@ -110,6 +169,8 @@ class Wreck:
             # the roof pushed flat: the cabin loses its top rows
             if v < self.crush:
                 return None
+        if self.plan:
+            return plan(u, v, self.length, self.height)
         return side(u, v, self.length, self.height)
 
     def shape(self, px, py):
@@ -118,17 +179,33 @@ class Wreck:
             return None
         if p == "window":
             return 1.0
+        if p == "lamp":
+            return 0.0
         _, _, sx, sy = self.local(px, py)
         t = 0.04 + 0.7 * sx / self.w + 0.16 * sy / self.h + rust(px, py, self.seed)
-        if p == "door":
+        if p in ("door", "seam"):
             t += 0.3
-        elif p == "crease":
+        elif p in ("crease", "roof"):
             t -= 0.18
+        elif p == "chrome":
+            t -= 0.3
         return max(0.0, min(1.0, t))
 
     def bounds(self):
-        return (int(self.x) - 1, int(self.x + self.w) + 1,
+        reach = abs(math.sin(self.tilt)) * self.h + 1
+        return (int(self.x - reach) - 1, int(self.x + self.w + reach) + 1,
                 int(self.top) - 1, int(self.top + self.h) + 1)
+
+    def glass(self, cv):
+        """The windscreen and rear window of a body stood on end hold a
+        little of the sky: dark grey, a grey streak across."""
+        x0, x1, py0, py1 = self.bounds()
+        for py in range(py0, py1 + 1):
+            for x in range(x0, x1 + 1):
+                if self.part(x, py) == "window":
+                    _, _, sx, sy = self.local(x, py)
+                    streak = int(sx + sy * 0.6) % 6 == 1
+                    cv.px(x, py, GREY if streak else DGREY)
 
     def tyres(self, cv, small=False):
         """The tyres left in the arches, the hubs catching the light."""
@@ -137,9 +214,21 @@ class Wreck:
                 continue
             r = TYRE * self.height
             along = which if self.facing > 0 else 1 - which
+            if self.plan:
+                # the tyres stand out a little past both flanks
+                span = max(1, int(self.length * 0.09))
+                for flank, colour in ((-1, GREY), (self.w, DGREY)):
+                    for k in range(-span, span + 1):
+                        for d in (0, 1) if self.w > 5 else (0,):
+                            sx = flank + (d if flank < 0 else -d) + (0.5 if flank < 0 else 0.5)
+                            px, py = self.turn(sx, (1 - which) * self.length + k)
+                            cv.px(int(self.x + px), int(self.top + py),
+                                  colour if d == 0 else BLACK)
+                continue
             if self.upright:
-                cx = self.x + (self.height - r if self.facing < 0 else r)
-                cy = self.top + (1 - which) * self.length
+                cx, cy = self.turn(self.height - r if self.facing < 0 else r,
+                                   (1 - which) * self.length)
+                cx, cy = self.x + cx, self.top + cy
             else:
                 cx = self.x + along * self.length
                 cy = self.top + self.height - r
@@ -151,10 +240,16 @@ class Wreck:
                     lit = px + 0.5 < cx - r * 0.2
                     if small:
                         cv.px(px, py, DGREY if lit else BLACK)
-                    elif d < r * 0.45:
-                        cv.px(px, py, GREY if lit else DGREY)
-                    elif d < r * 0.65:
+                    elif d < r * 0.3:
+                        cv.px(px, py, GREY)
+                    elif d < r * 0.55:
+                        cv.px(px, py, DGREY if lit or self.upright else BLACK)
+                    elif d < r * 0.7:
                         cv.px(px, py, BLACK)
+                    elif self.upright:
+                        # the tread catches the glow, or the tyre is lost
+                        # against the black between the rows
+                        cv.px(px, py, GREY if lit and d > r * 0.85 else DGREY)
                     else:
                         cv.px(px, py, DGREY if lit or py + 0.5 < cy else BLACK)
 
@@ -176,6 +271,8 @@ class Wreck:
             py1 = min(py1, clip)
         regions.outline(cv, self.shape, BLACK, x0, x1, py0, py1)
         regions.fill(cv, self.shape, ramp, x0, x1, py0, py1)
+        if self.height >= 7:
+            self.glass(cv)
         if tyres:
             self.tyres(cv, small=self.height < 8)
         if snow is not None:
@@ -264,18 +361,20 @@ def orchard(cv):
     toward the horizon, set apart so the rows behind show through."""
     r = rng(17)
     rows = [
-        # foot, length, height, spacing, offset, ramp
-        (HPY + 5, 11, 4, 9, 2, FARTHEST),
-        (HPY + 20, 20, 7, 12, 5, FAR),
-        (HPY + 38, 30, 10, 17, 0, MIDDLE),
+        # foot, length, height, spacing, offset, ramp, most lean, roof on
+        (HPY + 5, 11, 4, 12, 2, FARTHEST, 0.3, True),
+        (HPY + 20, 20, 7, 17, 8, FAR, 0.22, True),
+        (HPY + 38, 34, 14, 26, 4, MIDDLE, 0.05, False),
     ]
-    for n, (foot, length, height, spacing, off, ramp) in enumerate(rows):
+    for n, (foot, length, height, spacing, off, ramp, most, roof) in enumerate(rows):
         for k, x in enumerate(range(off, 79 - height // 2, spacing)):
             ll = int(length * (0.9 + r.random() * 0.2))
             facing = 1 if (k + n) % 2 else -1
             wheels = (r.random() > 0.25, r.random() > 0.25)
+            # no two lean alike, and none stands quite straight
+            tilt = (0.35 + 0.65 * r.random()) * most * (1 if (k * 3 + n) % 2 else -1)
             car = Wreck(x, foot - ll, ll, height, upright=True, facing=facing,
-                        wheels=wheels, seed=k + 7 * n)
+                        wheels=wheels, seed=k + 7 * n, tilt=tilt, plan=roof)
             car.place(cv, ramp)
             if n:
                 drift(cv, x - 1, x + height, foot, GREY if n == 2 else DGREY)
@@ -295,8 +394,6 @@ def wrecks(cv):
     for i, (x, top, length, height, facing, wheels, crush) in enumerate(lying):
         Wreck(x, top, length, height, facing=facing, wheels=wheels,
               seed=31 + i, crush=crush).place(cv, NEAR)
-    Wreck(44, GROUND - 32, 32, 11, upright=True, facing=1, wheels=(True, False),
-          seed=40).place(cv, NEAR)
 
 
 def snowbank(cv):
