@@ -7,9 +7,17 @@
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/window_console.h"
+#include "platform/child_environment.h"
 
 namespace skw {
 namespace {
+
+// The headless console's settings, read from the environment once, when
+// a run first makes the console.
+const HeadlessSettings& HeadlessFromEnvironment() {
+  static const HeadlessSettings settings = HeadlessSettings::FromEnvironment();
+  return settings;
+}
 
 struct NamedConsole {
   std::string_view name;
@@ -25,8 +33,8 @@ constexpr NamedConsole kConsoles[] = {
      {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
       []() -> std::unique_ptr<Console> { return std::make_unique<PresentClient>(); }}},
     {"headless",
-     {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
-      []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
+     {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessFromEnvironment()); },
+      []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false, HeadlessFromEnvironment()); }}},
 };
 
 // "terminal or headless", as many as there are.
@@ -42,12 +50,11 @@ std::string ConsoleNames() {
 }  // namespace
 
 ConsoleMaker QuietConsole() {
-  setenv("SKW_KEYS", "", 1);
-  unsetenv("SKW_SCREEN");
-  unsetenv("SKW_SOUND_LOG");
-  unsetenv("SKW_ADAPTER_FD");
-  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
-          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }};
+  // The platform takes an adapter handed over in the environment for its
+  // own: the tool's is always new.
+  unsetenv(std::string(kAdapterFdVariable).c_str());
+  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessSettings{}); },
+          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false, HeadlessSettings{}); }};
 }
 
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {

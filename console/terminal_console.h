@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "console/key_decoder.h"
 #include "console/present_client.h"

@@ -78,9 +78,9 @@ struct Adapter {
   std::atomic<std::uint32_t> changeCount;
   std::atomic<std::uint32_t> activity;
 
-  // Presentation handshake with the terminal console: a program asks with
-  // presentRequest and waits for presentDone (futex words); shownChange is
-  // the changeCount of the last frame the console sent.
+  // Presentation handshake with the console that shows the adapter: a
+  // program asks with presentRequest and waits for presentDone (futex
+  // words); shownChange is the changeCount of the last frame it showed.
   std::atomic<std::uint32_t> presentRequest;
   std::atomic<std::uint32_t> presentDone;
   std::atomic<std::uint32_t> shownChange;
