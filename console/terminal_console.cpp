@@ -189,9 +189,10 @@ void TerminalConsole::PrepareGiveBackBytes() {
 }
 
 bool TerminalConsole::SetUp(std::string& reason) {
-  if (!LoadTerminalCaps(STDOUT_FILENO, caps_, reason)) return false;
-  decoder_ = KeyDecoder(caps_.keys);
-  painter_ = std::make_unique<TerminalPainter>(caps_);
+  TerminalCaps caps;
+  if (!LoadTerminalCaps(STDOUT_FILENO, caps, reason)) return false;
+  decoder_ = KeyDecoder(caps.keys);
+  painter_ = std::make_unique<TerminalPainter>(caps);
 
   // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {

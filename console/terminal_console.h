@@ -72,7 +72,6 @@ class TerminalConsole final : public PresentClient {
   bool Render(const PresentState::Showing& showing);
   void Send(const std::string& bytes);
 
-  TerminalCaps caps_;
   struct termios saved_ {
   }, raw_{};
   bool tookTerminal_ = false;

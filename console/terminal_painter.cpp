@@ -27,7 +27,8 @@ std::string WindowSizeRequest(int rows, int columns) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(const TerminalCaps& caps) : caps_(caps), writer_(caps.Codes()) {}
+// The writer's codes refer to the painter's own copy of the capabilities.
+TerminalPainter::TerminalPainter(const TerminalCaps& caps) : caps_(caps), writer_(caps_.Codes()) {}
 
 void TerminalPainter::Resize(int rows, int columns) {
   rows_ = rows;

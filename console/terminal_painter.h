@@ -17,6 +17,8 @@ namespace skw {
 class TerminalPainter {
  public:
   explicit TerminalPainter(const TerminalCaps& caps);
+  TerminalPainter(const TerminalPainter&) = delete;
+  TerminalPainter& operator=(const TerminalPainter&) = delete;
 
   // The terminal is `rows` x `columns` (a new size, or the same after a
   // stop or a child's end): the next Paint takes the terminal again and
