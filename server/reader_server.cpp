@@ -1,6 +1,7 @@
 #include "server/reader_server.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -13,14 +14,22 @@ namespace {
 // How long a stopping server waits for the pages to answer its goodbye
 // once every program has ended.
 constexpr auto kGoodbyeWait = std::chrono::seconds(1);
+
+long Descriptors() {
+  rlimit files{};
+  return getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+             ? static_cast<long>(files.rlim_cur)
+             : 1024;
+}
 }  // namespace
 
 ReaderServer::ReaderServer(asio::io_context& io, Options options)
     : io_(io),
       options_(std::move(options)),
-      book_(options_.maxSessions, options_.perAddress),
+      book_(options_.maxSessions, options_.perAddress, WaitingCeiling(Descriptors(), options_.maxSessions)),
+      refusals_(io),
       applications_(io, options_.applications),
-      services_{options_, {}, book_, applications_},
+      services_{options_, {}, book_, refusals_, applications_},
       listener_(io, services_),
       signals_(io, SIGTERM, SIGINT),
       lastCall_(io) {}
@@ -51,6 +60,7 @@ void ReaderServer::Stop() {
   listener_.Close();
   book_.StopAll([this] {
     applications_.Stop();
+    refusals_.Flush();
     // The pages' goodbyes (close frames) get a moment, then the loop ends
     // whatever connections are left.
     lastCall_.expires_after(kGoodbyeWait);

@@ -27,6 +27,7 @@ class ReaderServer {
   boost::asio::io_context& io_;
   Options options_;
   SessionBook book_;
+  RefusalTally refusals_;
   ApplicationWatch applications_;
   Services services_;
   Listener listener_;

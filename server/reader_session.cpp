@@ -35,6 +35,8 @@ constexpr std::size_t kProgramQueue = 16384;
 // A connection silent this long (no data, no answer to a ping) is gone.
 constexpr auto kDeadPage = std::chrono::seconds(60);
 constexpr auto kHandshakeTime = std::chrono::seconds(30);
+// How long a reader turned away has to answer the server's goodbye.
+constexpr auto kRefusalWait = std::chrono::seconds(1);
 
 using websocket::close_code;
 struct ReasonText {
@@ -131,10 +133,15 @@ void ReaderSession::OnAccepted() {
 void ReaderSession::Refuse(EndReason reason) {
   reason_ = reason;
   ending_ = true;
-  Send(EndWord(*TextOf(reason).toPage), false);
+  // A reader turned away is told, then closed without waiting long for its
+  // answer: it holds its address's place among the waiting until then.
+  ws_.set_option(websocket::stream_base::timeout{kRefusalWait, kRefusalWait, false});
+  const Ending ending = *TextOf(reason).toPage;
+  Send(EndWord(ending), false);
   if (counted_) return Finish();
   finished_ = true;
-  LogSession(address_, "-", TextOf(reason).log);
+  if (reason == EndReason::NoProgram) LogSession(address_, "-", TextOf(reason).log);
+  else services_.refusals.Count(AddressKey(address_), WordOf(ending));
 }
 
 void ReaderSession::End(EndReason reason) {

@@ -57,10 +57,14 @@ export function scratch(name) {
 // skwserve on 127.0.0.1 port 0 with its own TMPDIR (so that its sessions'
 // directories can be looked for) and applications directory; `cwd` and
 // `tmpdir` (TMPDIR as given, perhaps relative to `cwd`) start it as a shell might.
-export async function startServer(extra = [], { tmp = scratch('sessions'), applications = scratch('apps'), cwd, tmpdir = tmp } = {}) {
+// `descriptors` starts it with that limit on its open files.
+export async function startServer(extra = [], { tmp = scratch('sessions'), applications = scratch('apps'), cwd, tmpdir = tmp, descriptors } = {}) {
   const args = ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE, '--applications', applications,
     ...extra];
-  const proc = spawn(process.env.SKWSERVE, args, { cwd, env: { ...process.env, TMPDIR: tmpdir }, stdio: ['ignore', 'ignore', 'pipe'] });
+  const [command, commandArgs] = descriptors
+    ? ['prlimit', [`--nofile=${descriptors}:${descriptors}`, '--', process.env.SKWSERVE, ...args]]
+    : [process.env.SKWSERVE, args];
+  const proc = spawn(command, commandArgs, { cwd, env: { ...process.env, TMPDIR: tmpdir }, stdio: ['ignore', 'ignore', 'pipe'] });
   const server = { proc, tmp, applications, log: [], exited: null };
   let pending = '';
   proc.stderr.setEncoding('utf8');
@@ -185,13 +189,14 @@ export function headlessScreen(keys) {
 
 // A session opened without a browser: the program's output goes into a
 // headless terminal of the same library the page uses.
-export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } = {}) {
-  const ws = new WebSocket(url.replace(/^http/, 'ws') + 'session', { origin });
+export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25, localAddress } = {}) {
+  const ws = new WebSocket(url.replace(/^http/, 'ws') + 'session', { origin, localAddress });
   const term = new HeadlessTerminal({ cols: 80, rows, allowProposedApi: true });
   const session = { ws, term, words: [], closed: null, bytes: 0, lastAt: 0 };
   ws.binaryType = 'nodebuffer';
   ws.on('message', (data, binary) => {
     if (!binary) { session.words.push(String(data)); return; }
+    session.firstAt ??= performance.now();
     session.bytes += data.length;
     session.lastAt = performance.now();
     if (!session.undrawn) term.write(data);

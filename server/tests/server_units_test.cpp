@@ -120,7 +120,7 @@ struct BookedForTest : Booked {
 };
 
 TEST(SessionBook, LetsInByRoomAndShareThenStopsEveryone) {
-  SessionBook book(3, 2);
+  SessionBook book(3, 2, 100);
   std::vector<std::shared_ptr<BookedForTest>> sessions;
   const auto admit = [&](const std::string& address) {
     auto s = std::make_shared<BookedForTest>();
@@ -153,8 +153,8 @@ TEST(SessionBook, LetsInByRoomAndShareThenStopsEveryone) {
   EXPECT_EQ(emptied, 1);
 }
 
-TEST(SessionBook, WaitingPlacesPerAddressComeBackWhenLeft) {
-  SessionBook book(10, 1);
+TEST(SessionBook, WaitingPlacesPerAddressAndInAllComeBackWhenLeft) {
+  SessionBook book(10, 1, 40);
   std::vector<std::unique_ptr<SessionBook::WaitingPlace>> places;
   for (int i = 0; i < 32; ++i) places.push_back(book.EnterWaiting("a"));
   EXPECT_EQ(book.EnterWaiting("a"), nullptr);
@@ -162,9 +162,34 @@ TEST(SessionBook, WaitingPlacesPerAddressComeBackWhenLeft) {
   places.pop_back();
   EXPECT_NE(book.EnterWaiting("a"), nullptr);
   // Behind a proxy every reader has one address: no share there.
-  SessionBook proxied(10, 0);
-  for (int i = 0; i < 100; ++i) places.push_back(proxied.EnterWaiting("nginx"));
+  SessionBook proxied(10, 0, 100);
+  for (int i = 0; i < 100; ++i) places.push_back(proxied.EnterWaiting("10.0.0.1"));
   EXPECT_NE(places.back(), nullptr);
+  EXPECT_EQ(proxied.EnterWaiting("10.0.0.1"), nullptr);  // the ceiling holds there too
+  places.clear();
+
+  // One home's IPv6 /64 is one address; the ceiling is for every address at once.
+  for (int i = 0; i < 32; ++i) places.push_back(book.EnterWaiting("2001:db8:1:2::" + std::to_string(i + 1)));
+  EXPECT_EQ(book.EnterWaiting("2001:db8:1:2:ffff:ffff:ffff:ffff"), nullptr);
+  for (int i = 0; i < 8; ++i) places.push_back(book.EnterWaiting("10.0.0." + std::to_string(i + 1)));
+  EXPECT_EQ(places.size(), 40u);
+  EXPECT_EQ(book.EnterWaiting("10.0.1.1"), nullptr);
+  places.pop_back();
+  EXPECT_NE(book.EnterWaiting("10.0.1.1"), nullptr);
+}
+
+TEST(SessionBook, AddressKeysAndTheCeilingFromTheDescriptors) {
+  EXPECT_EQ(AddressKey("192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey("::ffff:192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey("2001:db8:a:b:c:d:e:f"), "2001:db8:a:b::/64");
+  EXPECT_EQ(AddressKey("2001:db8:a:b::1"), AddressKey("2001:db8:a:b:ffff::2"));
+  EXPECT_NE(AddressKey("2001:db8:a:b::1"), AddressKey("2001:db8:a:c::1"));
+  EXPECT_EQ(AddressKey("unknown"), "unknown");
+  // Sessions take three each; what is left, less a spare, is halved.
+  EXPECT_EQ(WaitingCeiling(1024, 256), (1024 - 64 - 768) / 2);
+  EXPECT_EQ(WaitingCeiling(2000, 256), (2000 - 64 - 768) / 2);
+  EXPECT_EQ(WaitingCeiling(1 << 20, 256), 4096);
+  EXPECT_EQ(WaitingCeiling(200, 100), 16);
 }
 
 class Applications : public ::testing::Test {
