@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "server/privileges.h"
+
 namespace skw::serve {
 
 namespace asio = boost::asio;
@@ -28,10 +30,14 @@ ReaderServer::ReaderServer(asio::io_context& io, Options options)
       options_(std::move(options)),
       book_(options_.maxSessions, options_.perAddress, WaitingCeiling(Descriptors(), options_.maxSessions)),
       refusals_(io),
-      applications_(io, options_.applications),
-      services_{options_, {}, book_, refusals_, applications_},
+      watch_(io),
+      keeper_(options_.applications, options_.state + "/undelivered", options_.applicationsPerHour,
+              options_.perAddress > 0),
+      directories_(io, keeper_),
+      services_{options_, {}, book_, refusals_, {}, watch_, keeper_, directories_},
       listener_(io, services_),
-      signals_(io, SIGTERM, SIGINT),
+      // A closed terminal (SIGHUP) and SIGQUIT end the server as cleanly as SIGTERM.
+      signals_(io),
       lastCall_(io) {}
 
 bool ReaderServer::Start() {
@@ -42,8 +48,12 @@ bool ReaderServer::Start() {
     return false;
   }
   if (!listener_.Open(tcp::endpoint(services_.listening, options_.listenPort))) return false;
-  if (!applications_.Start())
-    std::fprintf(stderr, "skwserve: no file watch; applications are collected when each session ends\n");
+  if (!BecomeUser(options_.user)) return false;
+  services_.limits = LimitsFor(options_.maxSessions, ProcessesOfThisAccount());
+  if (!directories_.Start()) return false;
+  keeper_.DeliverKept();
+  watch_.Start();
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signals_.add(sig);
   signals_.async_wait([this](boost::system::error_code error, int) {
     if (!error) Stop();
   });
@@ -59,8 +69,9 @@ void ReaderServer::Stop() {
   std::fprintf(stderr, "skwserve: stopping, ending %zu sessions\n", book_.Sessions());
   listener_.Close();
   book_.StopAll([this] {
-    applications_.Stop();
+    watch_.Stop();
     refusals_.Flush();
+    directories_.Close();
     // The pages' goodbyes (close frames) get a moment, then the loop ends
     // whatever connections are left.
     lastCall_.expires_after(kGoodbyeWait);

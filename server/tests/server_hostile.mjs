@@ -1,12 +1,16 @@
-// skwserve against clients that mean harm: one address flooding upgrades
-// that are turned away, many addresses holding connections that never ask
-// for anything; a reader from elsewhere still gets in, and the server's
-// descriptors and log stay small.
+// skwserve against clients that mean harm and hosts that go wrong: one
+// address flooding upgrades that are turned away, many addresses holding
+// connections that never ask for anything (a reader from elsewhere still
+// gets in, and the server's descriptors and log stay small); the signals
+// that end it; what a killed server leaves, swept by the next; and the
+// privileges and limits each reader's program runs with.
 import http from 'node:http';
 import net from 'node:net';
 import fs from 'node:fs';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import {
-  check, deadline, startServer, openSession, until, sleep,
+  check, deadline, startServer, openSession, until, sleep, alive, scratch, asRoot, kUser, forServer,
 } from './reader_lib.mjs';
 
 deadline(110);
@@ -129,6 +133,95 @@ function rudeUpgrade(port) {
     check(true, 'once they are gone a new reader gets the page');
   } finally {
     for (const s of sockets) s.destroy();
+    await server.stop();
+  }
+}
+
+// --- SIGHUP and SIGQUIT end the server as SIGTERM does ---
+for (const signal of ['SIGHUP', 'SIGQUIT']) {
+  const server = await startServer();
+  const reader = openSession(server.url);
+  await reader.opened;
+  await reader.waitFor('Volume');
+  const [program] = server.programs();
+  server.proc.kill(signal);
+  const end = await until(() => server.exited, 5000, `skwserve to end on ${signal}`);
+  check(end.code === 0 && reader.words.includes('end stopping'), `${signal}: the reader is told, the server exits 0 (${JSON.stringify(end)})`);
+  check(!alive(program) && fs.readdirSync(server.tmp).length === 0, `${signal}: no program and no directory left`);
+}
+
+// --- a killed server's directories: swept by the next start, never a running one's ---
+{
+  const tmp = scratch('sessions');
+  const applications = scratch('apps');
+  const running = await startServer([], { tmp, applications });
+  const killed = await startServer([], { tmp, applications });
+  try {
+    const theirs = openSession(running.url);
+    const lost = openSession(killed.url);
+    await Promise.all([theirs.opened, lost.opened]);
+    await Promise.all([theirs.waitFor('Volume'), lost.waitFor('Volume')]);
+    // An application each, as if the program had just written it.
+    const [theirDir] = running.sessionDirs();
+    const [lostDir] = killed.sessionDirs();
+    killed.proc.kill('SIGKILL');
+    await until(() => killed.exited, 2000, 'the killed server gone');
+    fs.writeFileSync(path.join(tmp, lostDir, 'home', 'ZZ-ART.APP'), 'left behind\r\n');
+    forServer(path.join(tmp, lostDir, 'home', 'ZZ-ART.APP'));
+    check(fs.existsSync(path.join(tmp, lostDir)), 'a killed server leaves its sessions\' directories');
+    const next = await startServer([], { tmp, applications });
+    try {
+      const swept = fs.readdirSync(applications).filter((n) => n.endsWith('-ZZ-ART.APP'));
+      check(swept.length === 1 && fs.readFileSync(path.join(applications, swept[0]), 'latin1') === 'left behind\r\n',
+        `the next start collects its application (${swept})`);
+      check(!fs.existsSync(path.join(tmp, path.dirname(lostDir))), 'and removes its directories');
+      check(fs.existsSync(path.join(tmp, theirDir)) && running.sessionDirs().length === 1, 'but not a running server\'s');
+      const before = theirs.bytes;
+      theirs.send(' ');
+      await until(() => theirs.bytes > before, 5000, 'the running server\'s reader to read on');
+    } finally {
+      await next.stop();
+    }
+  } finally {
+    await running.stop();
+  }
+}
+
+// --- the reader's program: no root, no inherited signals, limits of its own ---
+{
+  if (asRoot) {
+    const refused = spawnSync(process.env.SKWSERVE, ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE,
+      '--applications', scratch('apps')], { encoding: 'utf8', timeout: 5000 });
+    check(refused.status === 2 && /--user NAME/.test(refused.stderr), `as root without --user it will not start (${refused.stderr.trim()})`);
+  }
+  const server = await startServer([], { ignoring: true });
+  try {
+    const reader = openSession(server.url);
+    await reader.opened;
+    await reader.waitFor('Volume');
+    const [program] = server.programs();
+    const status = fs.readFileSync(`/proc/${program}/status`, 'utf8');
+    const field = (name) => new RegExp(`^${name}:\\s*(.*)$`, 'm').exec(status)[1];
+    const limits = fs.readFileSync(`/proc/${program}/limits`, 'utf8');
+    const limit = (name) => new RegExp(`^${name}\\s+(\\S+)\\s+(\\S+)`, 'm').exec(limits).slice(1);
+    const usr = (1n << 9n) | (1n << 11n);  // SIGUSR1, SIGUSR2
+    const serverIgnores = BigInt('0x' + /^SigIgn:\s*(.*)$/m.exec(fs.readFileSync(`/proc/${server.proc.pid}/status`, 'utf8'))[1]);
+    check((serverIgnores & usr) === usr, 'the server was left SIGUSR1 and SIGUSR2 ignored');
+    check((BigInt('0x' + field('SigIgn')) & usr) === 0n && BigInt('0x' + field('SigBlk')) === 0n,
+      `SKW3 does not inherit them, nor any blocked signal (SigIgn ${field('SigIgn')}, SigBlk ${field('SigBlk')})`);
+    check(field('NoNewPrivs') === '1', 'and can gain no privileges');
+    check(limit('Max open files')[0] === '256' && limit('Max file size')[0] === '16777216' &&
+      limit('Max core file size')[0] === '0' && limit('Max processes')[0] !== 'unlimited',
+      `and runs under limits of its own (${['Max open files', 'Max file size', 'Max processes', 'Max address space'].map((n) => `${n} ${limit(n)[0]}`).join(', ')})`);
+    if (asRoot) {
+      const uid = Number(field('Uid').split(/\s+/)[0]);
+      const expected = Number(spawnSync('id', ['-u', kUser], { encoding: 'utf8' }).stdout);
+      check(uid === expected && /^0+$/.test(field('CapEff')) && /^0+$/.test(field('CapPrm')),
+        `started by root, it runs as ${kUser} with no capabilities (uid ${uid}, CapEff ${field('CapEff')})`);
+      const groups = field('Groups').trim();
+      check(!groups.split(/\s+/).includes('0'), `and none of root's groups (${groups})`);
+    }
+  } finally {
     await server.stop();
   }
 }
