@@ -104,6 +104,7 @@ bench: build
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
 	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_skwshot
 	$(BUILD)/bench/bench_window
 	$(SERVER_BENCH_ENV) node $(SOURCE)/bench/server_bench.mjs all
 

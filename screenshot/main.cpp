@@ -61,7 +61,8 @@ skw::shot::Picture Picture(const skw::render::TextScreen& screen, bool aspect,
                            const skw::shot::CellBlock* block) {
   skw::shot::Picture picture = skw::shot::Draw(screen);
   if (block) picture = skw::shot::Crop(picture, screen.lineHeight, *block);
-  return aspect ? skw::shot::ToAspect(picture) : picture;
+  if (aspect) picture = skw::shot::ToAspect(picture);
+  return picture;
 }
 
 }  // namespace

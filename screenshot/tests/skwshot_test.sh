@@ -1,8 +1,9 @@
 #!/bin/bash
-# skwshot end to end: pictures byte-exact against checksums of PNGs a person
+# skwshot end to end: pictures dot for dot against digests of PNGs a person
 # looked at, and every bad input refused in one line, exit 1, nothing left.
+# Usage: skwshot_test.sh SKWSHOT PNG_PIXELS
 set -u
-shot=$1
+shot=$1 pixels=$2
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -10,19 +11,21 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 # The main menu's screen (box lines joined by the ninth dot) at scale 1 and
-# at 4:3; the 46 rows of a tall piece whole; the menu's box alone.
-while read -r sum args; do
+# at 4:3; the 46 rows of a tall piece whole; the menu's box alone. A screen
+# is a palette of 4 bits; the 4:3 picture's blends take 8.
+while read -r size digest kind args; do
   out=$dir/out.png
   rm -f "$out"
   # shellcheck disable=SC2086
   "$shot" $args "$out" || { fail "skwshot $args exited $?"; continue; }
-  got=$(sha256sum "$out" | cut -d' ' -f1)
-  [ "$got" = "$sum" ] || fail "skwshot $args: checksum $got"
+  got=$("$pixels" "$out")
+  [ "$got" = "$size $digest" ] || fail "skwshot $args: the picture is $got"
+  file -b "$out" | grep -q "$kind colormap" || fail "skwshot $args: $(file -b "$out")"
 done <<EOT
-9bb109b3d0709c20774f070e54c329ffc9143dd3570dc4b26b54f79403cdef33 $here/menu.scn
-8046ba2df2fcea57ff73c8e3ed3d1addf7f59a6eb1e71958c62f51aaea5367a2 --aspect $here/menu.scn
-23106081c4ab349c826e8ee0214fa66b684727aeb2b2093ca1cb306aab03c5de --whole --section $here/tall.dat TALL A
-2cee27b505354ab45a65c7c06de03a05b3911f2d18dc0f24c1897d0b1f886fa3 --cells 20,5,41,12 $here/menu.scn
+720x400 68b98b4f42838944 4-bit $here/menu.scn
+960x720 827df5ee54651fa4 8-bit --aspect $here/menu.scn
+720x736 1646d171212fefc0 4-bit --whole --section $here/tall.dat TALL A
+369x192 109e69e18a5908e7 4-bit --cells 20,5,41,12 $here/menu.scn
 EOT
 
 # A piece whose lines run past the 80th column, whole: the nine rows the
@@ -31,7 +34,8 @@ EOT
 "$shot" --whole --section "$here/wrapped.dat" WRAP A "$dir/whole.png" || fail "--whole on wrapped lines exited $?"
 "$shot" --cells 1,1,80,9 --section "$here/wrapped.dat" WRAP A "$dir/shown.png" || fail "--cells at the prompt exited $?"
 file -b "$dir/whole.png" | grep -q '^PNG image data, 720 x 144,' || fail "wrapped lines whole: $(file -b "$dir/whole.png")"
-cmp -s "$dir/whole.png" "$dir/shown.png" || fail "wrapped lines whole differ from the rows the viewer shows"
+[ "$("$pixels" "$dir/whole.png")" = "$("$pixels" "$dir/shown.png")" ] ||
+  fail "wrapped lines whole differ from the rows the viewer shows"
 
 # The HTML page holds the screen's text as Unicode.
 "$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
