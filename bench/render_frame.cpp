@@ -94,15 +94,16 @@ class RenderReporter : public skw::bench::GoalReporter {
     // ansilove's figure is a whole process (start-up, parsing, PNG) and the
     // render's a part: it is printed for scale, with no goal (bench_skwshot
     // sets whole process against whole process).
-    std::printf("\nGoals (a full 80 x 25 frame in at most 0.5 ms; ansilove's whole process for scale only):\n");
+    std::printf(
+        "\nGoals (a full 80 x 25 frame in at most 0.5 ms; ansilove's whole process for scale only):\n");
     for (const auto& [argument, times] : FiguresByArgument()) {
       const double render = Find(times, "BM_RenderFrame"), ansilove = Find(times, "BM_AnsiloveFrame");
       if (render <= 0) continue;
       std::printf("  %-28s %9.4f ms   limit 0.5 ms          %s\n", "render a frame", render,
                   Judge(true, render <= 0.5));
       if (ansilove > 0)
-        std::printf("  %-28s %9.3f ms   (a whole process: not like for like) %s\n", "ansilove, the same screen",
-                    ansilove, Judge(false, true));
+        std::printf("  %-28s %9.3f ms   (a whole process: not like for like) %s\n",
+                    "ansilove, the same screen", ansilove, Judge(false, true));
     }
     PrintVerdict("run BM_RenderFrame and BM_AnsiloveFrame together to compare", "render goal");
   }
