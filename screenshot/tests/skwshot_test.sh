@@ -53,10 +53,14 @@ mkfifo "$dir/fifo"
 # needs; 600 MB as an archive, read through under a ceiling of 400 MB.
 truncate -s 2G "$dir/huge"
 truncate -s 600M "$dir/big"
+# The ceiling of memory, where the build lets one be set (a sanitizer's
+# shadow memory cannot live under it).
+ceiling=400000
+bash -c 'ulimit -v "$1"; "$2" --help' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
 while IFS='|' read -r what args; do
   # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086
-  (ulimit -v 400000; timeout 20 "$shot" $args) 2> "$dir/err"
+  (ulimit -v $ceiling; timeout 20 "$shot" $args) 2> "$dir/err"
   status=$?
   [ $status = 1 ] || fail "$what: exit $status"
   [ "$(wc -l < "$dir/err")" = 1 ] || fail "$what: stderr is not one line: $(cat "$dir/err")"
