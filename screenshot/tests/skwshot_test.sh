@@ -56,7 +56,7 @@ truncate -s 600M "$dir/big"
 # The ceiling of memory, where the build lets one be set (a sanitizer's
 # shadow memory cannot live under it).
 ceiling=400000
-bash -c 'ulimit -v "$1"; "$2" --help' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
+bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
 while IFS='|' read -r what args; do
   # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086
