@@ -47,10 +47,20 @@ head -c 100 "$here/menu.scn" > "$dir/short.scn"
 echo "not a screen" > "$dir/text.scn"
 { cat "$here/menu.scn"; echo extra; } > "$dir/long.scn"
 touch "$dir/file"
-mkdir "$dir/out"
+mkdir "$dir/out" "$dir/folder"
+mkfifo "$dir/fifo"
+# 2 GiB of nothing as a screen, refused after the few bytes the header
+# needs; 600 MB as an archive, read through under a ceiling of 400 MB.
+truncate -s 2G "$dir/huge"
+truncate -s 600M "$dir/big"
+# The ceiling of memory, where the build lets one be set (a sanitizer's
+# shadow memory cannot live under it).
+ceiling=400000
+bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
 while IFS='|' read -r what args; do
+  # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086
-  "$shot" $args 2> "$dir/err"
+  (ulimit -v $ceiling; timeout 20 "$shot" $args) 2> "$dir/err"
   status=$?
   [ $status = 1 ] || fail "$what: exit $status"
   [ "$(wc -l < "$dir/err")" = 1 ] || fail "$what: stderr is not one line: $(cat "$dir/err")"
@@ -63,6 +73,16 @@ a missing screen file|$dir/none.scn $dir/out/x.png
 a missing section|--section $here/tall.dat NOPE A $dir/out/x.png
 a missing section whole|--whole --section $here/tall.dat NOPE A $dir/out/x.png
 a missing archive|--section $dir/none.dat TALL A $dir/out/x.png
+a directory as the screen|$dir/folder $dir/out/x.png
+a directory as the archive|--whole --section $dir/folder TALL A $dir/out/x.png
+a FIFO as the screen|$dir/fifo $dir/out/x.png
+a FIFO as the archive|--section $dir/fifo TALL A $dir/out/x.png
+a device as the screen|/dev/zero $dir/out/x.png
+a device as the archive|--whole --section /dev/zero TALL A $dir/out/x.png
+2 GiB as the screen|$dir/huge $dir/out/x.png
+600 MB as the archive|--whole --section $dir/big TALL A $dir/out/x.png
+a full device as the output|$here/menu.scn /dev/full
+a directory as the output|$here/menu.scn $dir/folder
 an unwritable output|$here/menu.scn $dir/file/x.png
 a block past the screen's edge|--cells 75,1,7,1 $here/menu.scn $dir/out/x.png
 a block below the screen|--cells 1,22,80,5 $here/menu.scn $dir/out/x.png
@@ -71,6 +91,41 @@ a block of huge numbers|--cells 2147483647,1,2147483647,1 $here/menu.scn $dir/ou
 a block of huge rows|--cells 1,2147483647,1,2147483647 $here/menu.scn $dir/out/x.png
 a block not given|$here/menu.scn $dir/out/x.png --cells
 EOT
+
+# An output that is not a regular file is written through, never replaced: a
+# FIFO stays a FIFO and its reader gets the picture; a symlink stays a
+# symlink and its target (made when missing) holds the picture.
+"$shot" "$here/menu.scn" "$dir/menu.png" || fail "the menu's picture exited $?"
+timeout 20 cat "$dir/fifo" > "$dir/through.png" &
+reader=$!
+timeout 20 "$shot" "$here/menu.scn" "$dir/fifo" || fail "a FIFO as the output: exit $?"
+wait $reader
+[ -p "$dir/fifo" ] || fail "the FIFO was replaced"
+cmp -s "$dir/through.png" "$dir/menu.png" || fail "the FIFO's reader did not get the picture"
+ln -s target.png "$dir/link.png"
+ln -s "$dir/link.png" "$dir/link2.png"
+for link in link.png link2.png; do
+  rm -f "$dir/target.png"
+  "$shot" "$here/menu.scn" "$dir/$link" || fail "$link as the output: exit $?"
+  [ -L "$dir/$link" ] || fail "$link was replaced"
+  cmp -s "$dir/target.png" "$dir/menu.png" || fail "$link: its target does not hold the picture"
+done
+if mknod "$dir/null" c 1 3 2>/dev/null; then
+  "$shot" "$here/menu.scn" "$dir/null" || fail "a device as the output: exit $?"
+  [ -c "$dir/null" ] || fail "the device was replaced"
+fi
+
+# Ended by a signal at any moment, it leaves no hidden temporary: SIGINT,
+# SIGTERM and SIGHUP after 1 to 12 ms, while a tall piece is drawn whole and
+# written.
+mkdir "$dir/ended"
+for delay in 0.001 0.002 0.003 0.004 0.005 0.006 0.007 0.008 0.010 0.012; do
+  for sig in INT TERM HUP; do
+    timeout -s $sig $delay "$shot" --aspect --whole --section "$here/tall.dat" TALL A "$dir/ended/x.png"
+    left=$(ls -A "$dir/ended" | grep -v '^x.png$')
+    [ -z "$left" ] || { fail "SIG$sig after $delay s left $left"; rm -f "$dir/ended"/.x.png.*; }
+  done
+done
 
 [ $failed = 0 ] && echo "skwshot: all cases passed"
 exit $failed
