@@ -7,7 +7,6 @@
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/window_console.h"
-#include "platform/child_environment.h"
 
 namespace skw {
 namespace {
@@ -50,11 +49,9 @@ std::string ConsoleNames() {
 }  // namespace
 
 ConsoleMaker QuietConsole() {
-  // The platform takes an adapter handed over in the environment for its
-  // own: the tool's is always new.
-  unsetenv(std::string(kAdapterFdVariable).c_str());
+  // No child maker: a tool's PC never takes an adapter handed over to it.
   return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessSettings{}); },
-          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false, HeadlessSettings{}); }};
+          nullptr};
 }
 
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {

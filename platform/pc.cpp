@@ -136,7 +136,7 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   }
 
   const std::string adapterVariable(kAdapterFdVariable);
-  if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd) {
+  if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd && console.child) {
     EndWithParent();
     if (!AttachAdapter(std::atoi(fd))) Refuse(adapterVariable + " does not name an adapter");
     gOwner = false;

@@ -37,6 +37,10 @@ file -b "$dir/whole.png" | grep -q '^PNG image data, 720 x 144,' || fail "wrappe
 [ "$("$pixels" "$dir/whole.png")" = "$("$pixels" "$dir/shown.png")" ] ||
   fail "wrapped lines whole differ from the rows the viewer shows"
 
+# Started by a program of the magazine, whose adapter's descriptor its
+# environment names, skwshot still draws on a PC of its own.
+SKW_ADAPTER_FD=0 "$shot" "$here/menu.scn" "$dir/handed.png" || fail "skwshot with an adapter handed over exited $?"
+
 # The HTML page holds the screen's text as Unicode.
 "$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
 grep -q 'Select A Menu Interface' "$dir/menu.html" || fail "--html: the menu's title is missing"
