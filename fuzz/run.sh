@@ -10,7 +10,7 @@ seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(ansi archive screen_image key_decoder ask_line)
+[ ${#names[@]} -gt 0 ] || names=(ansi archive screen_image key_decoder ask_line http)
 
 status=0
 mkdir -p "$build/fuzz-artifacts"
