@@ -84,9 +84,9 @@ test-sanitize:
 # The harnesses of fuzz/, built by clang in a build of their own, each run
 # for FUZZ_SECONDS on its corpus.
 fuzz:
-	@$(DEPS) programs fuzz
+	@$(DEPS) programs browser fuzz
 	cmake -S $(SOURCE) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON \
-	  -DBUILD_TESTING=OFF -DSKW_BROWSER_READER=OFF >/dev/null
+	  -DBUILD_TESTING=OFF -DSKW_BROWSER_READER=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skw_fuzzers
 	bash $(SOURCE)/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

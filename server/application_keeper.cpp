@@ -68,33 +68,38 @@ Collection ApplicationKeeper::Collect(const std::string& home, std::string_view 
   const auto names = FinishedApplications(home);
   if (!names) {
     c.unreadable = true;
-    std::fprintf(stderr, "skwserve: session %.*s: cannot look for applications in %s: %s\n",
-                 static_cast<int>(session.size()), session.data(), home.c_str(), std::strerror(errno));
+    if (reported_.insert(home).second)
+      std::fprintf(stderr, "skwserve: session %.*s: cannot look for applications in %s: %s\n",
+                   static_cast<int>(session.size()), session.data(), home.c_str(), std::strerror(errno));
     return c;
   }
+  reported_.erase(home);
   for (const std::string& file : *names) {
     const std::string from = home + "/" + file;
     const std::string name = ApplicationName(std::time(nullptr), session, file);
-    const bool live = !address.empty();
+    // A file left at an earlier look was counted then.
+    const bool counts = !address.empty() && reported_.count(from) == 0;
     const std::string byThisSession = "session " + std::string(session);
-    if (live && (!Room(byThisSession, now) || (perAddress_ && !Room(address, now)))) {
+    if (counts && (!Room(byThisSession, now) || (perAddress_ && !Room(address, now)))) {
       unlink(from.c_str());
       ++c.refused;
       std::fprintf(stderr, "skwserve: session %.*s: refused an application past %d an hour\n",
                    static_cast<int>(session.size()), session.data(), perHour_);
       continue;
     }
-    if (live) {
+    if (counts) {
       taken_[byThisSession].push_back(now);
       if (perAddress_) taken_[address].push_back(now);
     }
     if (!MoveApplication(from, applications_, name).empty()) {
+      reported_.erase(from);
       ++c.delivered;
       continue;
     }
     const int error = errno;
     MakePrivateDirectory(undelivered_);
     if (const std::string kept = MoveApplication(from, undelivered_, name); !kept.empty()) {
+      reported_.erase(from);
       ++c.kept;
       std::fprintf(
           stderr,
@@ -105,6 +110,8 @@ Collection ApplicationKeeper::Collect(const std::string& home, std::string_view 
       continue;
     }
     ++c.left;
+    if (!reported_.insert(from).second) continue;
+    ++c.newlyLeft;
     std::fprintf(
         stderr,
         "skwserve: session %.*s: an application could go neither to %s (%s) nor to %s (%s); left in %s\n",

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ struct Collection {
   int delivered = 0;
   int kept = 0;             // in the undelivered directory
   int left = 0;             // still where they were
+  int newlyLeft = 0;        // of those, the ones not left at an earlier look
   int refused = 0;          // past the limit, removed
   bool unreadable = false;  // the directory could not be looked into
   // Whether nothing is left to collect there.
@@ -37,7 +39,8 @@ class ApplicationKeeper {
   void DeliverKept();
   // Every finished application in `home`, from the session `session` of the
   // reader at `address` ("" when no reader waits on it: none is refused).
-  // Each outcome but delivery is logged.
+  // Each outcome but delivery is logged, a file left or a directory that
+  // cannot be read once until it changes.
   Collection Collect(const std::string& home, std::string_view session, const std::string& address,
                      Clock::time_point now = Clock::now());
 
@@ -49,6 +52,7 @@ class ApplicationKeeper {
   int perHour_;
   bool perAddress_;
   std::map<std::string, std::deque<Clock::time_point>> taken_;
+  std::set<std::string> reported_;  // files left and directories unreadable, already logged
 };
 
 }  // namespace skw::serve

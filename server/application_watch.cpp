@@ -46,11 +46,6 @@ void ApplicationWatch::Add(const std::string& home, const std::string& session, 
   if (polled && !polling_) Poll();
 }
 
-bool ApplicationWatch::Polled(const std::string& home) const {
-  const auto it = byHome_.find(home);
-  return it != byHome_.end() && it->second.wd < 0;
-}
-
 void ApplicationWatch::Remove(const std::string& home) {
   const auto it = byHome_.find(home);
   if (it == byHome_.end()) return;

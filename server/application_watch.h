@@ -22,8 +22,6 @@ class ApplicationWatch {
   void Start();
   // `look` runs whenever `home` may hold something new.
   void Add(const std::string& home, const std::string& session, std::function<void()> look);
-  // Whether `home` is looked at by the timer (no watch of its own).
-  bool Polled(const std::string& home) const;
   void Remove(const std::string& home);
   void Stop();
 

@@ -209,15 +209,15 @@ void ReaderSession::OnPageMessage() {
 void ReaderSession::LookForApplications() {
   if (!dir_ || finished_) return;
   const Collection c = services_.keeper.Collect(dir_->Home(), id_, AddressKey(address_));
-  if (c.kept > 0 || c.left > 0) Send("note " + std::string(WordOf(Note::Undelivered)), false);
+  if (c.kept > 0 || c.newlyLeft > 0) Send("note " + std::string(WordOf(Note::Undelivered)), false);
   if (c.refused > 0) Send("note " + std::string(WordOf(Note::TooMany)), false);
 }
 
 void ReaderSession::WriteProgram() {
   if (writingProgram_ || toProgram_.empty() || !master_.is_open()) return;
-  // Without a watch, what the program wrote in answer to the keys before is
-  // collected before it is given more keys that might write over it.
-  if (dir_ && services_.watch.Polled(dir_->Home())) LookForApplications();
+  // What the program wrote in answer to the keys before is collected before
+  // it is given more keys that might write over it, watch or no watch.
+  LookForApplications();
   writingProgram_ = true;
   auto bytes = std::make_shared<std::string>(std::move(toProgram_));
   toProgram_.clear();

@@ -38,6 +38,19 @@ try {
     check(status === 404, `${p} gets ${status}`);
   }
 
+  // An answer to HEAD has no body, whatever its status, so the next answer
+  // on the connection is read as one.
+  {
+    const raw = net.connect(server.port, '127.0.0.1');
+    let got = '';
+    raw.on('data', (d) => { got += d.toString('latin1'); });
+    raw.write(`HEAD /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nHEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+    await until(() => raw.readableEnded || raw.destroyed, 3000, 'the two answers');
+    const answers = got.split('\r\n\r\n');
+    check(answers.length === 3 && answers[0].startsWith('HTTP/1.1 404') && answers[1].startsWith('HTTP/1.1 200') && answers[2] === '',
+      'answers to HEAD are headers alone, a 404 too');
+  }
+
   const foreign = openSession(server.url, { origin: 'http://elsewhere.example' });
   const refusal = await foreign.opened.then(() => 'opened', (e) => e.message);
   check(refusal === 'refused: 403', `a foreign page is refused (${refusal})`);

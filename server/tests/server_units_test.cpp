@@ -294,7 +294,16 @@ TEST_F(Applications, UndeliveredAreKeptAndSentOnAtTheNextStart) {
   Write(home_ + "/CD-ART.APP", "stays");
   const Collection stuck = nowhere.Collect(home_, "s", "a");
   EXPECT_EQ(stuck.left, 1);
+  EXPECT_EQ(stuck.newlyLeft, 1);
   EXPECT_FALSE(stuck.Clean());
+  EXPECT_EQ(Read(home_ + "/CD-ART.APP"), "stays");
+  // Looked at again and again (before each key), it is neither told anew nor
+  // counted against the limit until it is refused.
+  for (int i = 0; i < 20; ++i) {
+    const Collection again = nowhere.Collect(home_, "s", "a");
+    EXPECT_EQ(again.left, 1);
+    EXPECT_EQ(again.newlyLeft + again.refused, 0);
+  }
   EXPECT_EQ(Read(home_ + "/CD-ART.APP"), "stays");
 
   fs::create_directories(kept_);
