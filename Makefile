@@ -1,5 +1,6 @@
 # make run  - build the programs and the magazine, then open it
 # make magazine - build only the programs and the magazine's archives
+# make web - the magazine as a static web page, in build/web
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
@@ -13,7 +14,7 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build magazine run test test-sanitize fuzz bench pictures package format clean
+.PHONY: all deps configure build magazine web run test test-sanitize fuzz bench pictures package format clean
 
 all: build
 
@@ -41,6 +42,10 @@ build: configure
 # make bench.
 magazine: configure
 	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives
+
+# The static folder of the web page: serve build/web with any web server.
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target skw_web
 
 # Ctrl-C is one of the ways to leave the magazine, not a failure of make.
 run: magazine

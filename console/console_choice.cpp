@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "console/browser_console.h"
+#else
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/window_console.h"
+#endif
 
 namespace skw {
 namespace {
@@ -17,6 +21,10 @@ struct NamedConsole {
 };
 
 // The first is the default. A new console is one line here.
+#ifdef __EMSCRIPTEN__
+// The web build has the page alone.
+const NamedConsole kConsoles[] = {{"browser", BrowserConsole()}};
+#else
 constexpr NamedConsole kConsoles[] = {
     {"terminal",
      {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
@@ -28,6 +36,7 @@ constexpr NamedConsole kConsoles[] = {
      {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
       []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
 };
+#endif
 
 // "terminal or headless", as many as there are.
 std::string ConsoleNames() {
@@ -41,6 +50,7 @@ std::string ConsoleNames() {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 ConsoleMaker QuietConsole() {
   setenv("SKW_KEYS", "", 1);
   unsetenv("SKW_SCREEN");
@@ -49,6 +59,7 @@ ConsoleMaker QuietConsole() {
   return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
           []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }};
 }
+#endif
 
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
   const char* chosen = std::getenv("SKW_CONSOLE");
