@@ -27,8 +27,19 @@ EM_JS(void, skw_page_draw, (const void* rgba), { Module.skwPage.draw(rgba); });
 EM_JS(void, skw_page_text, (const char* utf8), { Module.skwPage.text(UTF8ToString(utf8)); });
 EM_JS(void, skw_page_tone, (double hertz, double ms), { Module.skwPage.tone(hertz, ms); });
 EM_JS(void, skw_page_ended, (int status), { Module.skwPage.ended(status); });
-// Resolves after `ms` (never when negative), or at a key when onKey is set.
-EM_ASYNC_JS(void, skw_page_sleep, (double ms, int onKey), { await Module.skwPage.sleep(ms, onKey); });
+EM_JS(void, skw_page_at_rest, (int atRest), { Module.skwPage.atRest(atRest); });
+// Returns after `ms` (never when negative), or at a key when onKey is set,
+// the browser running meanwhile. The program may end (exit) on the way on,
+// which is no error of the page's.
+EM_JS(void, skw_page_sleep, (double ms, int onKey), {
+  Asyncify.handleSleep((wakeUp) => Module.skwPage.sleep(ms, onKey).then(() => {
+    try {
+      wakeUp();
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  }));
+});
 // clang-format on
 
 namespace skw {
@@ -153,7 +164,9 @@ class PageConsole final : public Console {
     page.PresentNow();
     // The screen at rest is what a screen reader reads.
     page.UpdateText();
+    skw_page_at_rest(1);
     page.Sleep(-1, true);
+    skw_page_at_rest(0);
     return true;
   }
   void Wait(double ms, bool endOnKey) override {

@@ -26,7 +26,7 @@ set(LAYER_tests    *)
 set(LAYER_fuzz     *)
 set(LAYER_bench    *)
 set(LAYERS platform archive render console screen disk viewer tools pictures magazine sections shell
-    web server packaging tests fuzz bench)
+    server web packaging tests fuzz bench)
 set(MAINS_MAY_USE console)
 
 if(NOT SOURCE_DIR)

@@ -130,14 +130,28 @@
   function typed() {
     if (wake) wake();
   }
+  // The module's key functions are called directly, with the string on the
+  // stack: the program is suspended in a wait, and ccall would make the call
+  // a part of the program's own resumption.
+  function withString(text, call) {
+    const top = stackSave();
+    const length = lengthBytesUTF8(text) + 1;
+    const at = stackAlloc(length);
+    stringToUTF8(text, at, length);
+    try {
+      call(at);
+    } finally {
+      stackRestore(top);
+    }
+  }
   function keyNamed(name) {
     if (ended || !Module.calledRun) return;
-    Module.ccall('skw_key_named', null, ['string'], [name]);
+    withString(name, Module._skw_key_named);
     typed();
   }
   function keyText(text) {
     if (ended || !Module.calledRun) return;
-    Module.ccall('skw_key_text', null, ['string'], [text]);
+    withString(text, Module._skw_key_text);
     typed();
   }
 
@@ -170,6 +184,8 @@
     button.addEventListener('click', () => {
       startAudio();
       keyNamed(button.dataset.key);
+      // The keyboard's Enter stays the program's, not this button's.
+      button.blur();
     });
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
@@ -227,6 +243,11 @@
       },
       text(text) {
         screenText.textContent = text;
+      },
+      // The program waits for a key: the text copy is the screen at rest,
+      // which a screen reader may read now; while it works, it is busy.
+      atRest(atRest) {
+        screenText.setAttribute('aria-busy', atRest ? 'false' : 'true');
       },
       tone,
       sleep,
