@@ -224,7 +224,9 @@
         const rename = FS.rename;
         FS.rename = (from, to) => {
           rename(from, to);
-          if (to.startsWith(READER_FOLDER + '/') && to.indexOf('/', READER_FOLDER.length + 1) < 0) offerDownload(to);
+          // The program names its files relative to its directory.
+          const saved = FS.lookupPath(to).path;
+          if (saved.startsWith(READER_FOLDER + '/') && saved.indexOf('/', READER_FOLDER.length + 1) < 0) offerDownload(saved);
         };
         removeRunDependency('archives');
       }, (error) => {

@@ -112,14 +112,16 @@ export async function launchBrowser() {
 }
 
 // The page, at `query` (e.g. "?pixels=square"), once the program waits for
-// its first key, with a count of the times it came to rest (waits for a key).
-export async function openPage(browser, url, { query = '?pixels=square', width = 800, height = 500, touch = false } = {}) {
+// its first key, with a count of the times it came to rest (waits for a key);
+// `before` prepares the page before it loads.
+export async function openPage(browser, url, { query = '?pixels=square', width = 800, height = 500, touch = false, before } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.errors = errors;
   await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+  if (before) await before(page);
   await page.goto(url + query);
   await until(() => page.$eval('#screen-text', (e) => e.getAttribute('aria-busy') === 'false'), 20000,
     'the program waits for its first key');
@@ -167,7 +169,14 @@ export async function typeKey(page, key, press) {
   if (press) await press(key);
   else if (key.named) await page.keyboard.press(kBrowserKeys[key.named]);
   else if (key.text.charCodeAt(0) < 128) await page.keyboard.press(key.text);
-  else await page.keyboard.sendCharacter(key.text);
+  else {
+    // A letter of a keyboard layout of its own (é): a key event carrying it,
+    // as such a keyboard sends.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: key.text, text: key.text });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: key.text });
+    await cdp.detach();
+  }
   await until(() => page.evaluate((r) => window.__rests > r || document.body.classList.contains('ended'), rests),
     20000, `the program takes the key ${JSON.stringify(key)}`);
 }
