@@ -21,6 +21,10 @@
   };
   const TONE_LEVEL = 0.12;
 
+  // The page names the loader with the build's version (?v=), and every
+  // file of the build is asked for with it, so that a host may let browsers
+  // keep them for good: a new build is new names.
+  const version = new URL(document.currentScript.src).search;
   const params = new URLSearchParams(location.search);
   // ?pixels=square: the dots at whole-number scales only, as SKW_WINDOW=720x400.
   const square = params.get('pixels') === 'square';
@@ -38,7 +42,7 @@
 
   // The archives start loading with the page, beside the module itself.
   const archives = ARCHIVES.map((name) =>
-    fetch(name).then((response) => {
+    fetch(name + version).then((response) => {
       if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
       return response.arrayBuffer();
     }));
@@ -210,8 +214,8 @@
   }
 
   Object.assign(Module, {
-    noInitialRun: false,
     arguments: [],
+    locateFile: (name, prefix) => prefix + name + version,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     preRun: [() => {
