@@ -85,6 +85,10 @@ fuzz: deps
 SERVER_BENCH_ENV = SKWSERVE=$(abspath $(BUILD))/magazine/skwserve SKW_MAGAZINE=$(abspath $(BUILD))/magazine \
   SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules
 
+WEB_BENCH_ENV = SKW_WEB=$(abspath $(BUILD))/web SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules \
+  SKW_BENCH_INTERPRETER=$(abspath $(BUILD))/bench/bench_interpreter \
+  SKW_WEB_BENCH_INTERPRETER=$(abspath $(BUILD))/web-build/bench_interpreter.js
+
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -92,6 +96,7 @@ bench: build
 	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_window
 	$(SERVER_BENCH_ENV) node bench/server_bench.mjs all
+	$(WEB_BENCH_ENV) node bench/web_bench.mjs
 
 # The README's pictures: headless runs of the magazine drawn by skwshot.
 pictures: build

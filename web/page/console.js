@@ -243,6 +243,8 @@
         vgaContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
         paint();
         if (frames++ === 0) {
+          // For a site's own measurements: how long the reader waited.
+          performance.mark('skarnweave-first-frame');
           say('');
           document.body.classList.add('running');
         }
