@@ -32,6 +32,26 @@ try {
     await page.close();
   }
 
+  // Full screen: on the button, and off and on again by Alt+Enter, which
+  // the program never sees.
+  {
+    const page = await openPage(browser, server.url);
+    const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.click('#fullscreen');
+    await until(async () => (await full()) === 'stage', 5000, 'full screen on the button');
+    const text = await pageText(page);
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await until(async () => (await full()) === null, 5000, 'Alt+Enter leaves full screen');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await until(async () => (await full()) === 'stage', 5000, 'Alt+Enter enters full screen');
+    check(await pageText(page) === text, 'full screen on the button and by Alt+Enter, the program untouched');
+    await page.close();
+  }
+
   // A tone: at the artwork list's first entry, Up sounds 1000 Hz; an
   // analyser put behind every node that reaches the speakers hears it.
   {
