@@ -100,7 +100,9 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 Adapter& TheAdapter();
 
 // Creates a new adapter in an anonymous shared mapping; returns its file
-// descriptor (inheritable, so a child program can map it too).
+// descriptor (inheritable, so a child program can map it too), or -1. Where
+// every program runs in one process (the web build) it is plain memory and
+// the result 0.
 int CreateAdapter();
 // Maps the adapter a parent handed over. Returns false if the descriptor does
 // not hold one.
