@@ -5,7 +5,7 @@
 //   child   writes on the shared screen, waits for one key, shows it, ends
 //   glyphs  shows all 256 characters and 16 x 8 colours, waits for Enter
 //   blink   shows blinking words on three rows, waits for Enter
-//   tone    sounds 1000 Hz for one tick, then waits for a key
+//   tone    sounds 1000 Hz for one tick, again at every key until Enter
 //   fail    loads a screen image that does not exist
 //   overflow shows a line, waits for a key, then overflows its stack
 //   meddler runs "PROBE meddle", which leaves the terminal in the shell's
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     ShowBlink(screen);
   } else if (mode == "tone") {
     screen.PrintText("tone");
-    skw::PlayTone(1000, 1);
-    NextKey(screen);
+    do skw::PlayTone(1000, 1);
+    while (NextKey(screen) != "\r");
   } else if (mode == "fail") {
     screen.SetCursor(5, 1);
     skw::LoadScreenImage("MISSING.SCN");
