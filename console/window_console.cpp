@@ -112,8 +112,7 @@ struct WindowConsole::Window {
   // which `released` tells the program's thread.
   std::atomic<bool> ended{false};
   std::atomic<bool> released{false};
-  bool endShown = false;
-  bool muteShown = false;
+  std::string titleShown;
 
   bool audioTried = false;
   SDL_AudioDeviceID audio = 0;
@@ -129,7 +128,7 @@ struct WindowConsole::Window {
   void Command(WindowCommand command);
   void Show();
   void Draw(const std::vector<Box>& dots);
-  std::string Title();
+  std::string Title() const;
   void PlayTone(double hertz, double ms);
   double Timeout() const;
 };
@@ -172,8 +171,9 @@ bool WindowConsole::Window::Open(std::string& reason) {
   wakeEvent = sdl->SDL_RegisterEvents(1);
   const bool square = settings.square;
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;
+  titleShown = Title();
   window =
-      sdl->SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      sdl->SDL_CreateWindow(titleShown.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window) surface = sdl->SDL_GetWindowSurface(window);
   if (!surface) {
@@ -217,7 +217,10 @@ void WindowConsole::Window::Run() {
       while (sdl->SDL_PollEvent(&event)) Handle(event);
     }
     if (!running) break;
-    if (ended != endShown || settings.muted != muteShown) sdl->SDL_SetWindowTitle(window, Title().c_str());
+    if (std::string title = Title(); title != titleShown) {
+      titleShown = std::move(title);
+      sdl->SDL_SetWindowTitle(window, titleShown.c_str());
+    }
     Show();
     if (audio && MonotonicMs() >= audioCloseAt && sdl->SDL_GetQueuedAudioSize(audio) == 0) {
       sdl->SDL_CloseAudioDevice(audio);
@@ -315,12 +318,10 @@ void WindowConsole::Window::Command(WindowCommand command) {
 
 // The title says what the window does with the tones, and after the
 // program's end that the window waits.
-std::string WindowConsole::Window::Title() {
-  endShown = ended;
-  muteShown = settings.muted;
+std::string WindowConsole::Window::Title() const {
   std::string title = "Skarnweave";
-  if (muteShown) title += " (muted)";
-  if (endShown) title += " - ended, a key closes the window";
+  if (settings.muted) title += " (muted)";
+  if (ended) title += " - ended, a key closes the window";
   return title;
 }
 
@@ -330,11 +331,13 @@ void WindowConsole::Window::Show() {
   if (const auto tone = present.NewTone(a); tone && !settings.muted) PlayTone(tone->hertz, tone->ms);
   if (resized) {
     // A window of a new size has a new surface, drawn whole from the dots.
-    resized = exposed = false;
+    // Without one nothing is drawn, and the showings go on into the dots.
     surface = sdl->SDL_GetWindowSurface(window);
-    if (!surface) return;
-    picture.emplace(render::kWidth, render::kHeight, surface->w, surface->h, settings.square);
-    Draw({Box{0, 0, render::kWidth, render::kHeight}});
+    if (surface) {
+      resized = exposed = false;
+      picture.emplace(render::kWidth, render::kHeight, surface->w, surface->h, settings.square);
+      Draw({Box{0, 0, render::kWidth, render::kHeight}});
+    }
   }
   if (present.Due(a, now)) {
     const PresentState::Showing showing = PresentState::Start(a, now);
