@@ -173,7 +173,7 @@ void TerminalConsole::Finish(int) {
 //                                            last screen shows
 //   3 the wake pipe                        3 closed
 //   4 handlers: resize, continue, stop     4 the default handlers
-//   5 the input and render threads         5 stopped and joined
+//   5 the input, render and key threads    5 stopped and joined
 //
 // Steps 1 and 2 are undone by GiveBackTerminal, which a signal handler may
 // call too: its bytes are prepared ahead by PrepareGiveBackBytes.
@@ -224,6 +224,8 @@ bool TerminalConsole::SetUp(std::string& reason) {
   handlersInstalled_ = true;
   // 5
   running_ = true;
+  held_ = std::make_unique<HeldKeys>([] { Wake(); });
+  feeder_ = StartConsoleThread([this] { held_->Feed(); });
   input_ = StartConsoleThread([this] { InputLoop(); });
   render_ = StartConsoleThread([this] { RenderLoop(); });
   return true;
@@ -237,6 +239,8 @@ void TerminalConsole::TearDown(bool showLastScreen) {
     AskForPresent(TheAdapter());
     input_.join();
     render_.join();
+    held_->Stop();
+    feeder_.join();
   }
   if (showLastScreen && tookTerminal_) {
     Adapter& a = TheAdapter();
@@ -342,8 +346,9 @@ void TerminalConsole::InputLoop() {
   while (running_) {
     const double deadline = decoder_.Deadline();
     const int timeout = deadline < 0 ? -1 : std::max(0, static_cast<int>(deadline - MonotonicMs()) + 1);
-    // While the terminal is given back, its input is the shell's.
-    fds[0].fd = gGivenBack.load() == 0 ? STDIN_FILENO : -1;
+    // While the terminal is given back, its input is the shell's; while
+    // enough keys are held, the terminal keeps what follows.
+    fds[0].fd = gGivenBack.load() == 0 && !held_->Full() ? STDIN_FILENO : -1;
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) HandleWake();
     if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
@@ -397,7 +402,7 @@ void TerminalConsole::DeliverKeys() {
       Suspend();
       continue;
     }
-    PushKey(key);
+    held_->Add(key);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "console/held_keys.h"
 #include "console/key_decoder.h"
 #include "console/present_client.h"
 #include "console/present_state.h"
@@ -65,7 +66,8 @@ class TerminalConsole final : public PresentClient {
   // Reads what the terminal typed into the decoder; false when the terminal
   // hung up.
   bool ReadTerminal();
-  // The decoded keys into the buffer; Ctrl-C and Ctrl-Z act at once.
+  // The decoded keys to the held keys, which the buffer takes as it has
+  // room; Ctrl-C and Ctrl-Z act at once.
   void DeliverKeys();
   void RenderLoop();
   // Shows the adapter as of `showing`; false when nothing had to be sent.
@@ -84,7 +86,8 @@ class TerminalConsole final : public PresentClient {
   std::atomic<std::uint32_t> startFits_{0};  // the terminal has had room for 80 x 25
   bool started_ = false;                     // the program's side: the start is no longer held
   std::atomic<bool> running_{false};
-  std::thread input_, render_;
+  std::unique_ptr<HeldKeys> held_;
+  std::thread input_, render_, feeder_;
   int wakePipe_[2] = {-1, -1};
 };
 
