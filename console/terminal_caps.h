@@ -2,6 +2,7 @@
 // terminal in use, and how the PC's colours are shown in the colours it has.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,15 +31,21 @@ struct ColourPair {
   int fg = 7, bg = 0;
 };
 
-// How a PC pair is shown at `depth` (not TrueColour). Where the terminal has
-// fewer colours than the PC, a pair that the PC tells apart stays apart, and
-// keeps the contrast the PC gives it, up to 3:1.
-ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg);
-// The RGB a terminal shows for a palette index (the VGA's for 0-15, xterm's
-// for the rest).
-Rgb PaletteColour(int index);
+// A terminal's sixteen ANSI colours (0-7 normal, 8-15 bright).
+using Palette16 = std::array<Rgb, 16>;
+// The PC's own sixteen in ANSI order, as the default DAC has them: what a
+// terminal is taken to show until it says otherwise.
+const Palette16& VgaColours();
+
+// How a PC pair is shown at `depth` (not TrueColour) by a terminal whose
+// sixteen colours are `palette`. A pair that the PC tells apart stays apart,
+// and keeps the contrast the PC gives it, up to 3:1.
+ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg, const Palette16& palette = VgaColours());
+// The RGB a terminal shows for a palette index (`palette` for 0-15, xterm's
+// cube and grey ramp for the rest).
+Rgb PaletteColour(int index, const Palette16& palette = VgaColours());
 // The RGB a terminal of `depth` shows for a PC pair.
-std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg);
+std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg, const Palette16& palette = VgaColours());
 // WCAG contrast ratio, 1 to 21.
 double ContrastRatio(Rgb a, Rgb b);
 
@@ -54,6 +61,11 @@ struct TerminalCaps {
   std::string scrollRegion, index, reverseIndex;
   ColourDepth depth = ColourDepth::Basic8;
   BrightCodes bright = BrightCodes::Terminfo;
+  Palette16 palette = VgaColours();  // as the terminal reported them, where it did
+  // Whether the terminal itself is worth asking (terminal_questions.h): not
+  // when the depth is the deepest already, nor the Linux console, which
+  // answers only the device attributes and shows the rest as text.
+  bool askTerminal = false;
   std::vector<std::pair<std::string, KeyCode>> keys;  // the terminal's key strings
 
   // Cursor to a 0-based row and column.

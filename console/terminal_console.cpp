@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "console/console_thread.h"
 #include "console/frame_pacer.h"
 #include "console/real_clock.h"
+#include "console/terminal_questions.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
@@ -188,11 +190,28 @@ void TerminalConsole::PrepareGiveBackBytes() {
   gLeaveShown.store(next);
 }
 
+void TerminalConsole::AskTerminal(TerminalCaps& caps) {
+  Send(TerminalQuestions());
+  TerminalReport report;
+  const double giveUp = MonotonicMs() + kQuestionWaitMs;
+  for (double now = MonotonicMs(); !report.attributes && now < giveUp; now = MonotonicMs()) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(giveUp - now) + 1) <= 0) continue;
+    char bytes[1024];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs()))
+      early_.push_back(key);
+    for (const std::string& answer : decoder_.TakeAnswers()) ReadAnswer(answer, report);
+  }
+  ApplyReport(report, caps);
+}
+
 bool TerminalConsole::SetUp(std::string& reason) {
   TerminalCaps caps;
   if (!LoadTerminalCaps(STDOUT_FILENO, caps, reason)) return false;
   decoder_ = KeyDecoder(caps.keys);
-  painter_ = std::make_unique<TerminalPainter>(caps);
 
   // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
@@ -207,6 +226,9 @@ bool TerminalConsole::SetUp(std::string& reason) {
   raw_.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
   tookTerminal_ = true;
+  // The answers come in raw mode, unechoed.
+  if (caps.askTerminal) AskTerminal(caps);
+  painter_ = std::make_unique<TerminalPainter>(caps);
   // 2
   PrepareGiveBackBytes();
   Send(painter_->TakeBytes());
@@ -225,6 +247,7 @@ bool TerminalConsole::SetUp(std::string& reason) {
   // 5
   running_ = true;
   held_ = std::make_unique<HeldKeys>([] { Wake(); });
+  for (const KeyCode& key : std::exchange(early_, {})) DeliverKey(key);
   feeder_ = StartConsoleThread([this] { held_->Feed(); });
   input_ = StartConsoleThread([this] { InputLoop(); });
   render_ = StartConsoleThread([this] { RenderLoop(); });
@@ -390,18 +413,21 @@ bool TerminalConsole::ReadTerminal() {
 }
 
 void TerminalConsole::DeliverKeys() {
-  for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
-    if (key == CharacterKey(ascii::kCtrlC)) {
-      // Ctrl-C ends the program cleanly, as an interrupt does.
-      kill(getpid(), SIGINT);
-      continue;
-    }
-    if (key == CharacterKey(ascii::kCtrlZ)) {
-      // Ctrl-Z suspends the job as in a shell: the terminal is given back
-      // first, and taken again when the job continues in the foreground.
-      Suspend();
-      continue;
-    }
+  for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs()))
+    DeliverKey(key);
+  // Answers that came too late for the questions are no keys either.
+  decoder_.TakeAnswers();
+}
+
+void TerminalConsole::DeliverKey(const KeyCode& key) {
+  if (key == CharacterKey(ascii::kCtrlC)) {
+    // Ctrl-C ends the program cleanly, as an interrupt does.
+    kill(getpid(), SIGINT);
+  } else if (key == CharacterKey(ascii::kCtrlZ)) {
+    // Ctrl-Z suspends the job as in a shell: the terminal is given back
+    // first, and taken again when the job continues in the foreground.
+    Suspend();
+  } else {
     held_->Add(key);
   }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/held_keys.h"
 #include "console/key_decoder.h"
@@ -49,6 +50,9 @@ class TerminalConsole final : public PresentClient {
   // Takes the terminal; false, with the reason, when it cannot. What was set
   // up by then is undone by TearDown, step for step.
   bool SetUp(std::string& reason);
+  // Asks the terminal what terminfo does not say (terminal_questions.h),
+  // waiting a bounded time; the keys typed meanwhile are kept in early_.
+  void AskTerminal(TerminalCaps& caps);
   // Gives the terminal back as it was, with the last screen left in it when
   // showLastScreen.
   void TearDown(bool showLastScreen);
@@ -69,6 +73,7 @@ class TerminalConsole final : public PresentClient {
   // The decoded keys to the held keys, which the buffer takes as it has
   // room; Ctrl-C and Ctrl-Z act at once.
   void DeliverKeys();
+  void DeliverKey(const KeyCode& key);
   void RenderLoop();
   // Shows the adapter as of `showing`; false when nothing had to be sent.
   bool Render(const PresentState::Showing& showing);
@@ -80,6 +85,7 @@ class TerminalConsole final : public PresentClient {
   bool handlersInstalled_ = false;
   std::unique_ptr<TerminalPainter> painter_;
   KeyDecoder decoder_;
+  std::vector<KeyCode> early_;  // typed while the terminal was asked
   ScreenFrame frame_;
   PresentState present_;
   int leaveRow_ = -1;                        // where the give-back bytes leave the cursor
