@@ -224,7 +224,8 @@ bool TerminalConsole::SetUp(std::string& reason) {
   cfmakeraw(&raw_);
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
+  // Keys typed before the start are kept, as those typed while it waits.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
   tookTerminal_ = true;
   // The answers come in raw mode, unechoed.
   if (caps.askTerminal) AskTerminal(caps);

@@ -101,6 +101,24 @@ TEST_F(TerminalRestore, NormalEndLeavesTheFarewellAboveTheShell) {
   EXPECT_TRUE(ProcessGone(viewer));
 }
 
+// A terminal that answers none of the console's questions (this test's
+// pseudo-terminal answers nothing): the program starts all the same, soon,
+// and keys typed while the console waited for answers arrive in order.
+TEST_F(TerminalRestore, ATerminalThatAnswersNothingIsWaitedForBriefly) {
+  const auto start = std::chrono::steady_clock::now();
+  auto session = Start(kProbe, {"keys"});
+  session->Type("ab");
+  ASSERT_TRUE(session->WaitFor("key 98", 5)) << session->Screen();
+  // Loose: the wait is bounded at a tenth of a second, measured in bench/.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+  const std::string screen = session->Screen();
+  EXPECT_LT(screen.find("key 97"), screen.find("key 98")) << screen;
+  EXPECT_EQ(screen.find("key 27"), std::string::npos) << screen;
+  session->Type("\r");
+  ASSERT_TRUE(session->WaitForEnd(5)) << session->Screen();
+  ExpectGivenBack(*session);
+}
+
 TEST_F(TerminalRestore, FatalErrorShowsTheDosMessageAndEndsWithStatusOne) {
   // A magazine without its first screen archive: the opener cannot be shown
   // and its working copy cannot be deleted.
