@@ -276,7 +276,19 @@ TerminalCodes TerminalCaps::Codes() const {
     codes.scrollRegion = [this](int top, int bottom) { return Parameterised(scrollRegion, top, bottom); };
   codes.index = index;
   codes.reverseIndex = reverseIndex;
+  if (encoding != TextEncoding::Utf8) {
+    codes.glyphs = NarrowGlyphs(encoding, UsesAlternate() ? alternateChars : "");
+    if (UsesAlternate()) {
+      codes.alternateOn = alternateOn;
+      codes.alternateOff = alternateOff;
+    }
+  }
   return codes;
+}
+
+bool TerminalCaps::UsesAlternate() const {
+  return encoding != TextEncoding::Utf8 && !alternateChars.empty() && !alternateOn.empty() &&
+         !alternateOff.empty();
 }
 
 bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
@@ -313,6 +325,11 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
   caps.scrollRegion = StringCap("csr");
   caps.index = StringCap("ind");
   caps.reverseIndex = StringCap("ri");
+  caps.encoding = LocaleEncoding();
+  caps.alternateChars = StringCap("acsc");
+  caps.alternateOn = StringCap("smacs");
+  caps.alternateOff = StringCap("rmacs");
+  caps.alternateEnable = StringCap("enacs");
   const int colours = tigetnum("colors");
   const char* colorterm = std::getenv("COLORTERM");
   const std::string name = termname();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/cell_writer.h"
+#include "console/terminal_glyphs.h"
 #include "platform/key_buffer.h"
 
 namespace skw {
@@ -59,6 +60,11 @@ struct TerminalCaps {
   std::string setForeground, setBackground, boldOn;
   std::string cursorAddress, deleteLine, deleteLines, insertLine, insertLines;
   std::string scrollRegion, index, reverseIndex;
+  // The locale's encoding; where it is not UTF-8, lines and blocks in the
+  // alternate character set: its characters (acsc), its switches in and out,
+  // and what enables it.
+  TextEncoding encoding = TextEncoding::Utf8;
+  std::string alternateChars, alternateOn, alternateOff, alternateEnable;
   ColourDepth depth = ColourDepth::Basic8;
   BrightCodes bright = BrightCodes::Terminfo;
   Palette16 palette = VgaColours();  // as the terminal reported them, where it did
@@ -73,6 +79,9 @@ struct TerminalCaps {
   // The colour sequence for a pair of PC colours, in the depth the terminal has.
   ColourCodes Colours(Rgb fg, Rgb bg) const;
   TerminalCodes Codes() const;
+  // The alternate character set draws some characters (a locale not UTF-8,
+  // a terminal that has one).
+  bool UsesAlternate() const;
 };
 
 // Reads the terminfo entry of $TERM for the terminal on `fd`. COLORTERM

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -230,6 +231,8 @@ bool TerminalConsole::SetUp(std::string& reason) {
   // The answers come in raw mode, unechoed.
   if (caps.askTerminal) AskTerminal(caps);
   painter_ = std::make_unique<TerminalPainter>(caps);
+  painter_->OfferWindow(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+  narrowLocale_ = caps.encoding != TextEncoding::Utf8;
   // 2
   PrepareGiveBackBytes();
   Send(painter_->TakeBytes());
@@ -291,6 +294,9 @@ void TerminalConsole::TearDown(bool showLastScreen) {
     GiveBackTerminal();
     gModesSaved = 0;
     tookTerminal_ = false;
+    if (narrowLocale_)
+      std::fprintf(
+          stderr, "Skarnweave drew stand-ins for lines and blocks: a UTF-8 locale shows the art as drawn.\n");
   }
 }
 

@@ -86,6 +86,7 @@ class TerminalConsole final : public PresentClient {
   std::unique_ptr<TerminalPainter> painter_;
   KeyDecoder decoder_;
   std::vector<KeyCode> early_;  // typed while the terminal was asked
+  bool narrowLocale_ = false;   // the locale is not UTF-8: stand-ins drawn
   ScreenFrame frame_;
   PresentState present_;
   int leaveRow_ = -1;                        // where the give-back bytes leave the cursor

@@ -3,7 +3,8 @@
 # entry of 8 colours, no COLORTERM): the console asks the terminal and draws
 # in direct colour, the PC's colours exactly, so every pair keeps the PC's
 # contrast and brown is brown; an xterm without direct colour gets the
-# 256-colour cube. The terminal's answers never reach the program as keys.
+# 256-colour cube; one of 80 x 24 that allows it is asked for 80 x 25. The
+# terminal's answers never reach the program as keys.
 # What the program writes is recorded by script(1) between it and xterm.
 # Usage: xterm_colours.sh SKW3 PROBE
 set -u
@@ -32,7 +33,7 @@ run_in_xterm() {
   shift 2
   while [ "$1" != "--" ]; do options+=("$1"); shift; done
   shift
-  env -u COLORTERM TERM=xterm xterm "${options[@]}" -geometry 80x25 -e \
+  env -u COLORTERM TERM=xterm xterm -geometry 80x25 "${options[@]}" -e \
     script -q -f -c "cd '$(dirname "$1")' && env -u COLORTERM TMPDIR='$TEST_DIR' SKW_DRIVE_C='$TEST_DIR' $*" "$log" &
   local xterm=$!
   sleep "$seconds"
@@ -59,7 +60,13 @@ renditions "$TEST_DIR/indexed.log" | grep -v "38;2;1;2;3m" > "$TEST_DIR/indexed.
 grep -q "38;5;" "$TEST_DIR/indexed.sgr" || fail "no 256-colour codes: $(head -5 "$TEST_DIR/indexed.sgr" | cat -v)"
 grep -q "38;2;\|48;2;" "$TEST_DIR/indexed.sgr" && fail "direct colour sent to an xterm that does not keep it"
 
-# 3. The answers are no keys: the key probe shows none typed.
+# 3. An xterm of 80 x 24 that allows window operations is asked for 80 x 25,
+# and the start goes on.
+run_in_xterm "$TEST_DIR/small.log" 4 -geometry 80x24 -xrm 'XTerm*allowWindowOps: true' -- "$skw3"
+grep -aq "this one is 80 x 24" "$TEST_DIR/small.log" || fail "no notice in an xterm of 80 x 24"
+grep -aq "Volume" "$TEST_DIR/small.log" || fail "the xterm of 80 x 24 was not asked for, or did not give, 80 x 25"
+
+# 4. The answers are no keys: the key probe shows none typed.
 run_in_xterm "$TEST_DIR/keys.log" 2 -- "$probe" keys
 grep -aq "Keys:" "$TEST_DIR/keys.log" || fail "the key probe did not start"
 grep -aq "key " "$TEST_DIR/keys.log" && fail "an answer of the terminal reached the program as a key: $(grep -ao 'key [0-9 ]*' "$TEST_DIR/keys.log" | head -3)"
