@@ -62,6 +62,11 @@ int ScanForTilde(int number) {
   return -1;
 }
 
+// An answer that has begun (OSC or DCS) waits longer than a key's sequence.
+bool StartsString(const std::string& bytes) {
+  return bytes.size() >= 2 && bytes[0] == kEsc && (bytes[1] == ']' || bytes[1] == 'P');
+}
+
 // Keys that are single control bytes: Backspace arrives as DEL or BS.
 char PlainKey(unsigned char byte) { return byte == kDelete ? ascii::kBackspace : static_cast<char>(byte); }
 
@@ -79,11 +84,6 @@ void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
   if (bytes.empty()) return;
   if (pending_.empty()) pendingSince_ = nowMs;
   pending_.append(bytes);
-}
-
-// An answer that has begun (OSC or DCS) waits longer than a key's sequence.
-bool StartsString(const std::string& bytes) {
-  return bytes.size() >= 2 && bytes[0] == kEsc && (bytes[1] == ']' || bytes[1] == 'P');
 }
 
 double KeyDecoder::Deadline() const {
