@@ -61,6 +61,9 @@ struct Adapter {
   std::atomic<std::uint32_t> keyHead;
   std::atomic<std::uint32_t> keyTail;
   KeySlot keys[kKeyBufferKeys + 1];
+  // Bumped by every flush of the buffer, so that a console holding keys the
+  // buffer had no room for drops those too.
+  std::atomic<std::uint32_t> keyFlushes;
 
   // Speaker: a request the console plays (a square wave, or the terminal
   // bell): the tone's frequency in millihertz and length in milliseconds are
