@@ -31,16 +31,15 @@ SKY = [(" ", GREY, BLACK), ("░", GREEN, BLACK), ("▒", GREEN, BLACK), ("▓",
        ("▓", DGREY, GREEN), ("▒", DGREY, GREEN), ("▒", GREY, GREEN), ("▓", GREY, GREEN)]
 CLEAR = 7             # the sky's palest shade, along the far shore
 
-# Clouds, each a few round heaps on one flat underside: the pixel row of
-# the underside and the heaps as (column, pixel row of the middle,
-# radius in pixel rows).
+# Clouds, each a row of low round heaps on one flat underside: the pixel
+# row of the underside and the heaps as (column, pixel row of the
+# middle, radius in pixel rows).
 CLOUDS = [
-    (2 * 24, [(1, 44, 4), (6, 41, 5), (12, 40, 6), (17, 42, 4), (22, 38, 7), (28, 39, 6),
-              (33, 42, 4), (37, 44, 3)]),
-    (2 * 20, [(53, 37, 3), (57, 35, 4), (62, 32, 5), (67, 34, 4), (72, 32, 5), (77, 35, 4),
-              (82, 36, 4)]),
-    (2 * 29, [(43, 56, 2), (47, 54, 3), (52, 52, 4), (57, 53, 4), (62, 55, 3), (66, 56, 2)]),
-    (2 * 35, [(4, 68, 2), (8, 67, 3), (13, 67, 2.5), (18, 68, 2), (22, 69, 1.5)]),
+    (2 * 24, [(2, 45, 3), (7, 43, 4), (13, 42, 5), (19, 43, 4), (25, 41, 5), (31, 43, 4),
+              (36, 45, 3)]),
+    (2 * 20, [(51, 37, 3), (56, 35, 4), (62, 34, 5), (68, 35, 4), (74, 34, 5), (80, 36, 4)]),
+    (2 * 29, [(42, 56, 2), (46, 55, 3), (52, 54, 4), (58, 55, 3), (63, 56, 2)]),
+    (2 * 35, [(3, 68, 2), (8, 67, 3), (13, 67, 2.5), (18, 68, 2)]),
 ]
 
 
@@ -55,14 +54,14 @@ def sky_tone(x, y):
 
 
 def cloud_depth(x, py):
-    """How far into a cloud a pixel lies, 0 on its lit top down to 1 at
-    its underside, or None in clear sky."""
+    """How far into a cloud a pixel lies, 0 at its top down to 1 at its
+    underside, or None in clear sky."""
     for base, heaps in CLOUDS:
         if py + 0.5 > base:
             continue
         top = None
         for cx, cy, r in heaps:
-            u = (x + 0.5 - cx) / (r * 1.2)
+            u = (x + 0.5 - cx) / (r * 1.6)
             if abs(u) < 1:
                 t = cy - r * math.sqrt(1 - u * u)
                 top = t if top is None else min(top, t)
@@ -72,17 +71,18 @@ def cloud_depth(x, py):
 
 
 def cloud_cell(top, bot, ground):
-    """The cell that shows a cloud's two pixels over the sky's ground:
-    solid grey at the lit top, thinning to light shade at the underside,
-    half blocks where its edge crosses the cell."""
+    """The cell that shows a cloud's two pixels over the sky's ground.
+    The light comes from under the horizon, so a cloud is brightest on
+    its flat underside, a clean grey edge, and thins upward in lighter
+    shades until its heaped top melts into the sky."""
     if top is None:
-        return ("▄", WHITE if bot < 0.1 else GREY, ground) if bot < 0.6 else ("░", GREY, ground)
+        return ("░", GREY, ground)
     if bot is None:
-        return ("▀", GREY, ground) if top < 0.5 else ("░", GREY, ground)
+        return ("▀", GREY, ground) if top > 0.5 else ("░", GREY, ground)
     t = (top + bot) / 2
-    if t < 0.3:
+    if t > 0.8:
         return (" ", GREY, GREY)
-    return (("▓", "▒", "░")[min(2, int((t - 0.3) / 0.7 * 3))], GREY, ground)
+    return (("░", "▒", "▓")[min(2, int(t / 0.8 * 3))], GREY, ground)
 
 
 def sky(cv):
@@ -203,13 +203,16 @@ NEAR_FLATS = [(12, HPY + 27, 19, 4.0), (0, HPY + 60, 30, 8.0)]
 
 def far_flat(cx, half, height, seed):
     """A far flat as (column, pixels tall) pairs: its dome, lumpy along
-    the top, highest in the middle."""
+    the top, highest in the middle, and broken where the water runs
+    through it."""
     phase = rng(seed).random() * 6.28
     cols = []
     for x in range(int(cx - half), int(cx + half) + 1):
         u = (x + 0.5 - cx) / half
         if abs(u) < 1:
-            lumps = 0.8 + 0.35 * math.sin(x * 0.8 + phase) * math.sin(x * 0.27 + phase * 2)
+            lumps = 0.8 + 0.5 * math.sin(x * 0.8 + phase) * math.sin(x * 0.27 + phase * 2)
+            if lumps < 0.45:
+                continue
             cols.append((x, max(1, min(2 * height, int(height * (1 - u * u) ** 0.5 * lumps + 0.7)))))
     return cols
 
@@ -256,7 +259,7 @@ def flats(cv, levels):
         for x, h in cols:
             for py in range(foot - h + 1, foot + 1):
                 lit = py == foot - h + 1 and h > 1
-                cv.px(x, py, (GREY if r.random() < 0.5 else DGREY) if lit else BROWN)
+                cv.px(x, py, GREY if lit and r.random() < 0.6 else BROWN)
     for shape, (x0, x1, py0, py1), cols in near:
         # the wet dark rim round the mud, where it meets the water
         for x, col in cols.items():
