@@ -397,9 +397,10 @@ class Upright:
 def far_row(cv):
     """The far row of bodies stood on their noses, at the foot of the
     glow: a jumble of small dark shapes of the same bodies, leaning every
-    way, the sky showing through their windows."""
+    way, the sky showing through their windows.  None stands under the
+    magnet, which hangs black on the brightest of the glow."""
     r = rng(17)
-    for k, x in enumerate(range(0, 76, 8)):
+    for k, x in enumerate((0, 8, 37, 45, 53, 61, 69)):
         car = Upright(x + r.randrange(3), HPY + 2, 17, 7, roof_left=bool(k % 2),
                       tilt=(r.random() - 0.5) * 0.3, seed=40 + k,
                       wheels=(True, r.random() > 0.3), wagon=r.random() < 0.3)
