@@ -2,7 +2,7 @@
 
 Reeds, mud and still water under a low green sky.  The sky falls in
 smooth shading from black overhead to a clear light on the far shore,
-with heaped grey clouds lit on top; the water is a fine pattern of shade
+with grey clouds lit from under it; the water is a fine pattern of shade
 blocks in dark green and cyan, pale at the shore and dark at the foot,
 its ripples changing row by row so that it seems to move as the piece
 scrolls; the mud lies in flats that shrink to lit lines toward the
@@ -87,8 +87,8 @@ def cloud_cell(top, bot, ground):
 
 def sky(cv):
     """A smooth fall of shading from black overhead to a clear grey light
-    along the far shore, and over it soft clouds, lighter than the sky
-    around them, flat underneath and heaped on top."""
+    along the far shore, and over it soft grey clouds, lighter than the
+    sky around them, lit along their flat undersides and heaped on top."""
     for y in range(SKY_TOP, HORIZON):
         for x in range(cv.w):
             k = max(0, min(len(SKY) - 1, int(sky_tone(x, y))))
