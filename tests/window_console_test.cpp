@@ -501,7 +501,7 @@ TEST_F(WindowConsoleTest, LauncherOptions) {
   fs::permissions(prefix / "bin/skarnweave", fs::perms::owner_all);
   fs::create_directory_symlink(fs::path(SKW3_PATH).parent_path(), prefix / "lib/skarnweave");
   const std::string launcher = prefix / "bin/skarnweave";
-  for (const std::vector<std::string> wrong : {std::vector<std::string>{"--window", "--loud"}, {"--mute"}}) {
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--window", "--loud"}, {"--mute"}}) {
     const RunResult refused = RunProgram(launcher, wrong, {}, dir_.path());
     EXPECT_EQ(refused.exitStatus, 2) << wrong.back();
     EXPECT_NE(refused.output.find("Usage: skarnweave"), std::string::npos) << refused.output;

@@ -63,8 +63,12 @@ TEST(WindowPicture, FilterBlendsOnlyNeighbours) {
   int blends = 0;
   for (int x = 0; x < 960; ++x) {
     const Pixel p = window[360 * 960 + x];
-    if (x < 480) EXPECT_EQ(p, 0u) << x;
-    if (x > 481) EXPECT_EQ(p, 0xFF8040u) << x;
+    if (x < 480) {
+      EXPECT_EQ(p, 0u) << x;
+    }
+    if (x > 481) {
+      EXPECT_EQ(p, 0xFF8040u) << x;
+    }
     blends += p != 0 && p != 0xFF8040;
     // Every colour of a blend in the same proportion.
     const int red = p >> 16, green = p >> 8 & 255, blue = p & 255;

@@ -144,12 +144,16 @@ TEST_F(TerminalRestore, ANonUtf8LocaleGetsTheAlternateSetOrStandIns) {
         out.end());
     const std::size_t in = out.rfind("\x1b(0");
     EXPECT_EQ(in != std::string::npos, alternate);
-    if (alternate) EXPECT_NE(out.find("\x1b(B", in), std::string::npos) << "left in the alternate set";
+    if (alternate) {
+      EXPECT_NE(out.find("\x1b(B", in), std::string::npos) << "left in the alternate set";
+    }
     // The glyph rows: a single horizontal line (C4h) and vertical one (B3h).
     std::istringstream rows(session.Screen());
     std::string row3, row4;
     for (int i = 0; i < 4; ++i) std::getline(rows, i == 2 ? row3 : row4);
-    if (!alternate) EXPECT_EQ(std::string() + row4[4] + row3[51], "-|") << session.Screen();
+    if (!alternate) {
+      EXPECT_EQ(std::string() + row4[4] + row3[51], "-|") << session.Screen();
+    }
     EXPECT_NE(out.find("a UTF-8 locale shows the art as drawn"), std::string::npos);
     ExpectGivenBack(session);
   }
