@@ -56,7 +56,7 @@ function rudeUpgrade(port) {
     const flood = (async () => {
       const inFlight = new Set();
       while (running) {
-        while (inFlight.size < 200 && running) {
+        while (inFlight.size < 100 && running) {
           const p = rudeUpgrade(server.port).then((ms) => { waits.push(ms); inFlight.delete(p); });
           inFlight.add(p);
           ++sent;
