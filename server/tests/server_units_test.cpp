@@ -353,7 +353,7 @@ TEST_F(Applications, ADirectoryThatCannotBeReadIsNotAnEmptyOne) {
   low.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   std::vector<int> held;
-  for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
   const Collection c = keeper.Collect(home_, "s", "a");
   for (const int fd : held) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
@@ -380,7 +380,7 @@ TEST_F(Applications, ASessionDirectoryThatCannotBeEmptiedNowIsTriedAgain) {
   low.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   std::vector<int> held;
-  for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
   dirs.Finish(*dir, "00000000000000bb", "a");
   for (const int fd : held) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
