@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <boost/asio/steady_timer.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -373,6 +375,13 @@ TEST_F(Applications, ASessionDirectoryThatCannotBeEmptiedNowIsTriedAgain) {
   const auto dir = dirs.Make("00000000000000bb");
   ASSERT_TRUE(dir);
   Write(dir->Home() + "/AB-ART.APP", "late");
+  // A timer's wait seen once while there are descriptors: a sanitized
+  // build checks a handler's type by reading files of its own the first time.
+  boost::asio::steady_timer seen(io);
+  seen.async_wait([](boost::system::error_code) {});
+  seen.cancel();
+  io.poll();
+  io.restart();
   // Out of descriptors as the session ends: nothing is removed yet.
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
