@@ -175,7 +175,7 @@ async function flood() {
       open.add(socket);
       ++sent;
     };
-    for (let i = 0; i < 300; ++i) rude();
+    for (let i = 0; i < (smoke ? 50 : 300); ++i) rude();
     const flooding = { stop: () => { for (const socket of open) socket.destroy(); } };
     await sleep(smoke ? 500 : 3000);
     const get = (p) => new Promise((resolve, reject) => {

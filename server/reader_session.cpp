@@ -42,7 +42,7 @@ struct ReasonText {
   EndReason reason;
   std::optional<Ending> toPage;  // the word after "end ", or none: nothing can reach the page
   close_code goodbye;            // the close the server sends after its word
-  const char* log;
+  const char* log;               // the session's last line; null: turned away, counted in the tally instead
 };
 // clang-format off
 const ReasonText kReasons[] = {
@@ -52,10 +52,10 @@ const ReasonText kReasons[] = {
     {EndReason::Idle,           Ending::Idle,     close_code::going_away,      "ended: idle"},
     {EndReason::Refused,        {},               close_code::none,            "ended: refused a message"},
     {EndReason::ServerStopping, Ending::Stopping, close_code::going_away,      "ended: server stopping"},
-    {EndReason::Full,           Ending::Full,     close_code::try_again_later, "refused: the magazine is full"},
-    {EndReason::AddressBusy,    Ending::Busy,     close_code::try_again_later, "refused: too many sessions from this address"},
+    {EndReason::Full,           Ending::Full,     close_code::try_again_later, nullptr},
+    {EndReason::AddressBusy,    Ending::Busy,     close_code::try_again_later, nullptr},
     {EndReason::NoProgram,      Ending::Failed,   close_code::internal_error,  "refused: the program could not be started"},
-    {EndReason::NotNow,         Ending::Stopping, close_code::going_away,      "refused: the server is stopping"},
+    {EndReason::NotNow,         Ending::Stopping, close_code::going_away,      nullptr},
 };
 // clang-format on
 
@@ -140,10 +140,10 @@ void ReaderSession::Refuse(EndReason reason) {
   ws_.set_option(websocket::stream_base::timeout{kRefusalWait, kRefusalWait, false});
   const Ending ending = *TextOf(reason).toPage;
   Send(EndWord(ending), false);
+  // A session let in whose program could not start is logged as it ends.
   if (counted_) return Finish();
   finished_ = true;
-  if (reason == EndReason::NoProgram) LogSession(address_, "-", TextOf(reason).log);
-  else services_.refusals.Count(AddressKey(address_), WordOf(ending));
+  services_.refusals.Count(AddressKey(address_), WordOf(ending));
 }
 
 void ReaderSession::End(EndReason reason) {

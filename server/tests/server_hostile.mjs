@@ -56,12 +56,15 @@ function rudeUpgrade(port) {
     const flood = (async () => {
       const inFlight = new Set();
       while (running) {
-        while (inFlight.size < 200 && running) {
+        // 64 at a time, refilled every 20 ms at most: more than the address's
+        // 32 places, and light enough for the tests running beside this one.
+        while (inFlight.size < 64 && running) {
           const p = rudeUpgrade(server.port).then((ms) => { waits.push(ms); inFlight.delete(p); });
           inFlight.add(p);
           ++sent;
         }
-        await Promise.race(inFlight);
+        await Promise.race([Promise.race(inFlight), sleep(20)]);
+        await sleep(20);
       }
       await Promise.all(inFlight);
     })();

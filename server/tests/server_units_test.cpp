@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <boost/asio/steady_timer.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -353,13 +355,51 @@ TEST_F(Applications, ADirectoryThatCannotBeReadIsNotAnEmptyOne) {
   low.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   std::vector<int> held;
-  for (int fd; (fd = dup(0)) >= 0;) held.push_back(fd);
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
   const Collection c = keeper.Collect(home_, "s", "a");
   for (const int fd : held) close(fd);
   setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_TRUE(c.unreadable);
   EXPECT_FALSE(c.Clean());
   EXPECT_EQ(Read(home_ + "/AB-ART.APP"), "waits");
+}
+
+TEST_F(Applications, ASessionDirectoryThatCannotBeEmptiedNowIsTriedAgain) {
+  setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+  fs::create_directories(root_ + "/tmp");
+  boost::asio::io_context io;
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  SessionDirectories dirs(io, keeper);
+  ASSERT_TRUE(dirs.Start());
+  unsetenv("TMPDIR");
+  const auto dir = dirs.Make("00000000000000bb");
+  ASSERT_TRUE(dir);
+  Write(dir->Home() + "/AB-ART.APP", "late");
+  // A timer's wait seen once while there are descriptors: a sanitized
+  // build checks a handler's type by reading files of its own the first time.
+  boost::asio::steady_timer seen(io);
+  seen.async_wait([](boost::system::error_code) {});
+  seen.cancel();
+  io.poll();
+  io.restart();
+  // Out of descriptors as the session ends: nothing is removed yet.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> held;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+  dirs.Finish(*dir, "00000000000000bb", "a");
+  for (const int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(Read(dir->Home() + "/AB-ART.APP"), "late");
+  // A second on, with descriptors again: collected and removed.
+  io.run_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(fs::exists(dir->root));
+  ASSERT_EQ(Kept(kept_).size(), 1u);
+  EXPECT_EQ(Read(kept_ + "/" + Kept(kept_)[0]), "late");
+  dirs.Close();
 }
 
 TEST_F(Applications, AStartSweepsOnlyWhatServersNoLongerRunningLeft) {
