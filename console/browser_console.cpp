@@ -45,6 +45,9 @@ EM_JS(void, skw_page_sleep, (double ms, int onKey), {
 namespace skw {
 namespace {
 
+// A sleep with no end of its own: until a key.
+constexpr double kUntilKey = INFINITY;
+
 // What the page shows, shared by the program and a child inside the module.
 struct Page {
   std::vector<render::Pixel> pixels = std::vector<render::Pixel>(render::kWidth * render::kHeight);
@@ -115,10 +118,11 @@ void Page::PresentNow() {
   Draw(skw_page_now());
 }
 
-// Hands control to the browser for `ms` (or until a key with onKey), waking
-// only to turn the blink while blinking cells or the cursor show.
+// Hands control to the browser for `ms` (kUntilKey: until a key, with onKey;
+// none when it is not positive), or until a key with onKey, waking only to
+// turn the blink while blinking cells or the cursor show.
 void Page::Sleep(double ms, bool onKey) {
-  const double end = ms < 0 ? INFINITY : skw_page_now() + ms;
+  const double end = skw_page_now() + ms;
   for (;;) {
     if (onKey && KeyWaiting()) return;
     double now = skw_page_now();
@@ -165,7 +169,7 @@ class PageConsole final : public Console {
     // The screen at rest is what a screen reader reads.
     page.UpdateText();
     skw_page_at_rest(1);
-    page.Sleep(-1, true);
+    page.Sleep(kUntilKey, true);
     skw_page_at_rest(0);
     return true;
   }
