@@ -388,15 +388,18 @@ def plume(cv, x, y, lean, colour, big):
     """The feathery seed head of a tall reed, drooping downwind from its
     tip in shade blocks, lit along its top."""
     side = 1 if lean >= 0 else -1
-    for dx, dy, ch, c in ((0, -1, "░", colour), (0, 0, "▓", colour), (side, 0, "▒", BROWN),
-                          (side, 1, "▓", BROWN), (2 * side, 1, "░", BROWN),
-                          (2 * side, 2, "░", BROWN))[:6 if big else 3]:
+    head = ((0, -2, "░", colour), (0, -1, "▒", colour), (0, 0, "▓", BROWN),
+            (side, 0, "▒", colour), (side, 1, "▓", BROWN), (side, 2, "▒", BROWN),
+            (2 * side, 2, "░", BROWN)) if big else \
+        ((0, -1, "░", colour), (0, 0, "▓", colour), (side, 0, "▒", BROWN), (side, 1, "░", BROWN))
+    for dx, dy, ch, c in head:
         over(cv, x + dx, y + dy, ch, c)
 
 
 def cattail(cv, x, y):
     """A bulrush head: a dark brown spike on its stem, a thin point over it."""
-    over(cv, x, y - 2, "│", BROWN)
+    over(cv, x, y - 3, "│", BROWN)
+    over(cv, x, y - 2, LOWER, BROWN)
     over(cv, x, y - 1, FULL, BROWN)
     over(cv, x, y, UPPER, BROWN)
 
@@ -429,7 +432,7 @@ def reeds(cv):
         for _ in range(2):
             if r.random() < 0.8:
                 stem(cv, x + r.random() * 0.6, mud - 1, bed(x) + r.randrange(-1, 3),
-                     r.choice((0.0, 0.05, 0.1, 0.2)), r.choice((0.0, 0.1, 0.2)),
+                     r.choice((-0.1, 0.0, 0.05, 0.1, 0.2, 0.3)), r.choice((0.0, 0.1, 0.2, 0.3)),
                      r.choice((GREEN, DGREY, BROWN, GREEN, BROWN)), DGREY, r)
     # the tall reeds, the far ones first in dull colours, the near ones
     # last and brightest, so the near ones stand in front
@@ -443,13 +446,13 @@ def reeds(cv):
         stand.append((r.random(), x + r.random(), bed(max(0, min(cv.w - 1, x))) + over_bed))
     for depth, x, height in sorted(stand):
         near = depth > 0.5
-        lean = r.choice((-0.1, -0.04, 0.0, 0.0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.35))
-        bend = r.choice((0.0, 0.0, 0.05, 0.1, 0.2, 0.3, 0.4))
+        lean = r.choice((-0.15, -0.08, 0.0, 0.0, 0.06, 0.12, 0.18, 0.25, 0.35, 0.45))
+        bend = r.choice((0.0, 0.0, 0.1, 0.2, 0.3, 0.45, 0.6))
         colour = r.choice((YELLOW, BROWN, BROWN, YELLOW, BROWN) if near
                           else (BROWN, GREEN, DGREY, BROWN))
         base = mud - 1 - (0 if near else 1)
         tip = stem(cv, x, base, height, lean, bend, colour, BROWN if near else DGREY, r)
-        if height >= 13 and r.random() < 0.75:
+        if height >= 12 and r.random() < 0.8:
             if lean + bend < 0.1 and r.random() < 0.5:
                 cattail(cv, *tip)
             else:
