@@ -28,7 +28,7 @@ FENCE_TOP = 176       # pixel row of the fence's top edge
 FENCE_BOTTOM = 189
 
 NEAR = [YELLOW, BROWN, BROWN, BROWN, RED, BLACK]
-FAR = [RED, BLACK, BLACK]     # the far row, dark against the glow
+FAR = [BROWN, RED, BLACK, BLACK]     # the far row, dark against the glow
 
 ARCHES = (0.17, 0.81)  # wheel centres along the body, front to back
 TYRE = 0.22            # tyre radius, of the body's height
