@@ -70,7 +70,7 @@ struct Server {
   serve::ApplicationWatch watch{io};
   serve::ApplicationKeeper keeper{"/nonexistent", "/nonexistent", 10, true};
   serve::SessionDirectories directories{io, keeper};
-  serve::Services services{options,    asio::ip::make_address("127.0.0.1"), book, refusals, {}, watch, keeper,
+  serve::Services services{options,    asio::ip::make_address("127.0.0.1"), book, refusals, watch, keeper,
                            directories};
 };
 

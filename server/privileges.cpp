@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -60,14 +61,22 @@ bool BecomeUser(const std::string& user) {
   return true;
 }
 
-unsigned long ProcessesOfThisAccount() {
+unsigned long TasksOfThisAccount() {
   unsigned long count = 0;
   const std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
   if (!proc) return count;
   while (const dirent* e = readdir(proc.get())) {
     if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
+    const std::string dir = std::string("/proc/") + e->d_name;
     struct stat st {};
-    if (stat((std::string("/proc/") + e->d_name).c_str(), &st) == 0 && st.st_uid == getuid()) ++count;
+    if (stat(dir.c_str(), &st) != 0 || st.st_uid != getuid()) continue;
+    // A process that ended meanwhile still counts as one.
+    unsigned long threads = 0;
+    if (const std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir((dir + "/task").c_str()), closedir); tasks) {
+      while (const dirent* t = readdir(tasks.get()))
+        threads += std::isdigit(static_cast<unsigned char>(t->d_name[0])) ? 1 : 0;
+    }
+    count += std::max(threads, 1UL);
   }
   return count;
 }

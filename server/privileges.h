@@ -16,7 +16,8 @@ bool MayRunAs(const std::string& user);
 // gaining privileges (no set-uid program raises them). False after a message.
 bool BecomeUser(const std::string& user);
 
-// The processes the server's account runs now.
-unsigned long ProcessesOfThisAccount();
+// The tasks the server's account runs now, every thread counted, as the
+// kernel counts them against a limit on processes.
+unsigned long TasksOfThisAccount();
 
 }  // namespace skw::serve

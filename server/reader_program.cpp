@@ -77,13 +77,15 @@ bool SetLimits(const ProgramLimits& limits) {
 
 }  // namespace
 
-ProgramLimits LimitsFor(int maxSessions, unsigned long processes) {
+ProgramLimits LimitsFor(int maxSessions, unsigned long tasks) {
   ProgramLimits limits;
   // A sanitized build's programs reserve terabytes of address space for
   // their shadow memory: no limit on it there.
   limits.memory = kSanitized ? 0 : 512UL << 20;
-  // The magazine and its viewer for each reader, and room to spare.
-  limits.processes = processes + 4UL * static_cast<unsigned long>(maxSessions) + 64;
+  // SKW3 and its viewer, a few threads each (a sanitizer's own among them),
+  // for every session, with room to spare: a program that forks on and on
+  // is stopped long before the machine is.
+  limits.processes = tasks + 16UL * static_cast<unsigned long>(maxSessions) + 1024;
   limits.files = 256;
   limits.fileSize = 16UL << 20;
   return limits;

@@ -22,14 +22,17 @@ struct SessionDirectory {
 // or the other readers. 0: no limit of that kind.
 struct ProgramLimits {
   unsigned long memory = 0;     // bytes of address space
-  unsigned long processes = 0;  // of its account, as the kernel counts them
+  unsigned long processes = 0;  // tasks of its account, every thread counted as the kernel does
   unsigned long files = 0;      // open at once
   unsigned long fileSize = 0;   // bytes of one file written
 };
 
-// The limits for a server of `maxSessions` readers whose account already
-// runs `processes` processes.
-ProgramLimits LimitsFor(int maxSessions, unsigned long processes);
+// The limits for one reader's program of a server of `maxSessions` readers,
+// started while its account runs `tasks` tasks. The kernel counts a limit
+// on processes over the whole account, so it leaves room for every session
+// of the server to start its programs and threads after this one, and more
+// besides for whatever else the account runs.
+ProgramLimits LimitsFor(int maxSessions, unsigned long tasks);
 
 class ReaderProgram {
  public:

@@ -34,7 +34,7 @@ ReaderServer::ReaderServer(asio::io_context& io, Options options)
       keeper_(options_.applications, options_.state + "/undelivered", options_.applicationsPerHour,
               options_.perAddress > 0),
       directories_(io, keeper_),
-      services_{options_, {}, book_, refusals_, {}, watch_, keeper_, directories_},
+      services_{options_, {}, book_, refusals_, watch_, keeper_, directories_},
       listener_(io, services_),
       // A closed terminal (SIGHUP) and SIGQUIT end the server as cleanly as SIGTERM.
       signals_(io),
@@ -49,7 +49,6 @@ bool ReaderServer::Start() {
   }
   if (!listener_.Open(tcp::endpoint(services_.listening, options_.listenPort))) return false;
   if (!BecomeUser(options_.user)) return false;
-  services_.limits = LimitsFor(options_.maxSessions, ProcessesOfThisAccount());
   if (!directories_.Start()) return false;
   keeper_.DeliverKept();
   watch_.Start();

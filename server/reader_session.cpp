@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "server/privileges.h"
 #include "server/protocol.h"
 #include "server/session_log.h"
 
@@ -116,7 +117,10 @@ void ReaderSession::OnAccepted() {
   waiting_.reset();
   id_ = NewSessionId();
   dir_ = services_.directories.Make(id_);
-  if (!dir_ || !program_.Start(services_.options.magazine, *dir_, services_.limits)) {
+  // The account's tasks are counted now, not at the server's start: what
+  // else it runs comes and goes meanwhile.
+  if (!dir_ || !program_.Start(services_.options.magazine, *dir_,
+                               LimitsFor(services_.options.maxSessions, TasksOfThisAccount()))) {
     std::fprintf(stderr, "skwserve: session %s: cannot start SKW3: %s\n", id_.c_str(), std::strerror(errno));
     return Refuse(EndReason::NoProgram);
   }

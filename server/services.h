@@ -1,7 +1,7 @@
 // What every connection and session of one server shares: its settings,
 // the address it listens on, its book of sessions, its tally of readers
-// turned away, the limits its programs run under, and what becomes of the
-// sessions' directories and applications.
+// turned away, and what becomes of the sessions' directories and
+// applications.
 #pragma once
 
 #include <boost/asio/ip/address.hpp>
@@ -21,7 +21,6 @@ struct Services {
   boost::asio::ip::address listening;
   SessionBook& book;
   RefusalTally& refusals;
-  ProgramLimits limits;
   ApplicationWatch& watch;
   ApplicationKeeper& keeper;
   SessionDirectories& directories;
