@@ -4,10 +4,13 @@
 # key script to an application form. The application lands in that folder and
 # the prefix stays as installed. A build without the browser reader installs
 # no skwserve, and `skarnweave --serve` says so.
-# Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no)
+# Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no) WEB_PAGE(yes|no)
 source "$(dirname "$0")/lib.sh"
-build=$1 version=$2 browser_reader=$3
+build=$1 version=$2 browser_reader=$3 web_page=$4
 servers=; [ "$browser_reader" = no ] || servers=skwserve
+web_files=
+[ "$web_page" = no ] || web_files="share/skarnweave/web/index.html share/skarnweave/web/skarnweave.js
+  share/skarnweave/web/skarnweave.wasm share/skarnweave/web/ANSI.1 share/skarnweave/web/ARTICLES.4"
 
 prefix=$scratch/prefix reader=$scratch/reader
 mkdir -p "$reader"
@@ -15,9 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 skarnweave=$prefix/bin/skarnweave
 for file in bin/skarnweave bin/skwshot ${servers:+bin/$servers} lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
             share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop \
-            share/pixmaps/skarnweave.png share/skarnweave/web/index.html \
-            share/skarnweave/web/skarnweave.js share/skarnweave/web/skarnweave.wasm \
-            share/skarnweave/web/ANSI.1 share/skarnweave/web/ARTICLES.4; do
+            share/pixmaps/skarnweave.png $web_files; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
 done
 desktop-file-validate "$prefix/share/applications/skarnweave.desktop" || fail "the desktop entry is not valid"
@@ -42,14 +43,20 @@ else
   set +e; err=$("$skarnweave" --serve 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 1 ] && grep -q 'no browser reader' <<<"$err" || fail "--serve without skwserve: $status, '$err'"
 fi
-# --web DIR: the static folder, the module, loader and archives compressed too.
+# --web DIR: the static folder, the module, loader and archives compressed too;
+# an install without the web page says so.
 site=$scratch/site
-out=$("$skarnweave" --web "$site") || fail "--web failed: $out"
-for file in "$prefix/share/skarnweave/web"/*; do
-  name=$(basename "$file")
-  cmp -s "$file" "$site/$name" || fail "--web did not copy $name"
-  [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
-done
+if [ -n "$web_files" ]; then
+  out=$("$skarnweave" --web "$site") || fail "--web failed: $out"
+  for file in "$prefix/share/skarnweave/web"/*; do
+    name=$(basename "$file")
+    cmp -s "$file" "$site/$name" || fail "--web did not copy $name"
+    [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
+  done
+else
+  set +e; err=$("$skarnweave" --web "$site" 2>&1 >/dev/null); status=$?; set -e
+  [ $status -eq 1 ] && grep -q 'no web page' <<<"$err" || fail "--web without the page: $status, '$err'"
+fi
 for bad in --frobnicate -x extra "--version extra" --web "--web a b"; do
   set +e; err=$("$skarnweave" $bad 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 2 ] || fail "'$bad' ended with $status, not 2"

@@ -3,9 +3,12 @@
 # dependencies checked; as root it is installed with dpkg, run once headless,
 # removed, and no file of it may be left. Its dependencies hold nothing of a
 # display: the window console's SDL is only recommended.
-# Usage: package_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no)
+# Usage: package_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no) WEB_PAGE(yes|no)
 source "$(dirname "$0")/lib.sh"
-build=$1 version=$2 browser_reader=$3
+build=$1 version=$2 browser_reader=$3 web_page=$4
+web_files=
+[ "$web_page" = no ] || web_files="/usr/share/skarnweave/web/index.html /usr/share/skarnweave/web/skarnweave.js
+  /usr/share/skarnweave/web/skarnweave.wasm /usr/share/skarnweave/web/ANSI.1 /usr/share/skarnweave/web/ARTICLES.4"
 
 make_package "$build" "$version"
 
@@ -15,10 +18,7 @@ for file in /usr/bin/skarnweave /usr/bin/skwshot \
             /usr/lib/skarnweave/ANSI.2 /usr/lib/skarnweave/ARTICLES.1 /usr/lib/skarnweave/ARTICLES.4 \
             /usr/share/man/man1/skarnweave.1.gz /usr/share/man/man1/skwshot.1.gz \
             /usr/share/applications/skarnweave.desktop /usr/share/pixmaps/skarnweave.png \
-            /usr/share/doc/skarnweave/copyright /usr/share/doc/skarnweave/changelog.gz \
-            /usr/share/skarnweave/web/index.html /usr/share/skarnweave/web/skarnweave.js \
-            /usr/share/skarnweave/web/skarnweave.wasm /usr/share/skarnweave/web/ANSI.1 \
-            /usr/share/skarnweave/web/ARTICLES.4; do
+            /usr/share/doc/skarnweave/copyright /usr/share/doc/skarnweave/changelog.gz $web_files; do
   grep -qx "$file" "$scratch/files" || fail "the package has no $file"
 done
 for file in /usr/bin/skwserve /usr/share/man/man1/skwserve.1.gz; do
