@@ -32,7 +32,8 @@ sleep 0.2
 for field in 2 3 4 5 6 7; do answer "f$field"; done
 answer N
 for field in 16 17 18; do answer "f$field"; done
-sleep 0.5
+# The abbreviation's box flushes the keys typed ahead: it is typed once asked.
+wait_for "Handle Abbreviation:" 10 || fail "no abbreviation asked for"
 answer PA
 wait_for_file "$reader/PA-ART.APP" 10 || fail "no application saved"
 head -1 "$reader/PA-ART.APP" | tr -d '\r' | grep -qxF "\"$name\"" ||
