@@ -21,7 +21,7 @@ for i in 1 2 3 4 5 6; do tmux_keys Down; sleep 0.1; done
 tmux_keys Enter
 wait_for "Apply as Artist" || fail "no Applications submenu"
 tmux_keys Enter
-sleep 1
+wait_for "Handle:" 10 || fail "no artist form"
 # The whole name arrives at once, as a terminal's paste does.
 tmux_cmd set-buffer -b name "$name"
 tmux_cmd paste-buffer -b name -t t
