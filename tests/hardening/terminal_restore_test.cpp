@@ -159,6 +159,39 @@ TEST_F(TerminalRestore, ANonUtf8LocaleGetsTheAlternateSetOrStandIns) {
   }
 }
 
+// A paste far longer than the keyboard buffer's 15 keys, typed ahead in one
+// write with the Enter that opens the artist form, so that it all comes
+// while the form is still being drawn: the name field gets all of it, in
+// order, and the saved application holds it.
+TEST_F(TerminalRestore, APasteTypedAheadArrivesWhole) {
+  const std::string name = "Rustgleam of the Drowned Lantern Crew";
+  auto session = StartAtTheOpener();
+  session->Type("\r");
+  ASSERT_TRUE(session->WaitFor(kChooser, 15)) << session->Screen();
+  session->Type("\r");
+  ASSERT_TRUE(session->WaitFor("Introduction", 10)) << session->Screen();
+  for (int i = 0; i < 6; ++i) {
+    session->Type("\x1b[B");
+    session->Pump(50);
+  }
+  session->Type("\r");
+  ASSERT_TRUE(session->WaitFor("Apply as Artist", 10)) << session->Screen();
+  session->Type("\r" + name);
+  ASSERT_TRUE(session->WaitFor(name, 10)) << session->Screen();
+  session->Type("\r");
+  for (const char* answer : {"f2", "f3", "f4", "f5", "f6", "f7", "N", "f16", "f17", "f18"}) {
+    session->Type(std::string(answer) + "\r");
+    session->Pump(100);
+  }
+  ASSERT_TRUE(session->WaitFor("Handle Abbreviation:", 10)) << session->Screen();
+  session->Type("PA\r");
+  for (int i = 0; i < 100 && !fs::exists(reader_.File("PA-ART.APP")); ++i) session->Pump(50);
+  std::ifstream saved(reader_.File("PA-ART.APP"));
+  std::string first;
+  std::getline(saved, first);
+  EXPECT_EQ(first, "\"" + name + "\"\r");
+}
+
 TEST_F(TerminalRestore, FatalErrorShowsTheDosMessageAndEndsWithStatusOne) {
   // A magazine without its first screen archive: the opener cannot be shown
   // and its working copy cannot be deleted.

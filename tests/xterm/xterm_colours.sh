@@ -34,9 +34,12 @@ run_in_xterm() {
   while [ "$1" != "--" ]; do options+=("$1"); shift; done
   shift
   env -u COLORTERM TERM=xterm xterm -geometry 80x25 "${options[@]}" -e \
-    script -q -f -c "cd '$(dirname "$1")' && env -u COLORTERM TMPDIR='$TEST_DIR' SKW_DRIVE_C='$TEST_DIR' $*" "$log" &
+    script -q -f -c "echo \$\$ > '$log.pid'; cd '$(dirname "$1")' && exec env -u COLORTERM TMPDIR='$TEST_DIR' SKW_DRIVE_C='$TEST_DIR' $*" "$log" &
   local xterm=$!
   sleep "$seconds"
+  # script(1) outlives its terminal until the program ends: the program first.
+  [ -s "$log.pid" ] && kill "$(cat "$log.pid")" 2>/dev/null
+  sleep 0.2
   kill "$xterm" 2>/dev/null
   wait "$xterm" 2>/dev/null
 }
