@@ -95,8 +95,9 @@ struct WindowConsole::Window {
   SDL_Surface* surface = nullptr;  // the window's pixels, which the display shows
   std::optional<WindowPicture> picture;
   // The VGA's dots as the window shows them, and the next showing's.
-  std::vector<render::Pixel> shown = std::vector<render::Pixel>(render::kWidth * render::kHeight);
-  std::vector<render::Pixel> next = std::vector<render::Pixel>(render::kWidth * render::kHeight);
+  int dotsWidth = render::kWidth, dotsHeight = render::kHeight;
+  std::vector<render::Pixel> shown = std::vector<render::Pixel>(dotsWidth * dotsHeight);
+  std::vector<render::Pixel> next = std::vector<render::Pixel>(dotsWidth * dotsHeight);
   std::vector<render::Pixel> scratch;  // pixels on their way to the surface
   Uint32 wakeEvent = 0;
   std::atomic<bool> running{true};
@@ -335,17 +336,17 @@ void WindowConsole::Window::Show() {
     surface = sdl->SDL_GetWindowSurface(window);
     if (surface) {
       resized = exposed = false;
-      picture.emplace(render::kWidth, render::kHeight, surface->w, surface->h, settings.square);
-      Draw({Box{0, 0, render::kWidth, render::kHeight}});
+      picture.emplace(dotsWidth, dotsHeight, surface->w, surface->h, settings.square);
+      Draw({Box{0, 0, dotsWidth, dotsHeight}});
     }
   }
   if (present.Due(a, now)) {
     const PresentState::Showing showing = PresentState::Start(a, now);
     const render::TextScreen s = render::ScreenOf(a);
-    render::Render(s, showing.phase, next.data());
+    render::Render(s, showing.phase, next.data(), dotsWidth);
     // Below a screen of fewer scan lines the VGA shows nothing.
-    std::fill(next.begin() + render::HeightOf(s) * render::kWidth, next.end(), render::Pixel{0});
-    const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), render::kWidth, render::kHeight);
+    std::fill(next.begin() + render::HeightOf(s) * dotsWidth, next.end(), render::Pixel{0});
+    const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), dotsWidth, dotsHeight);
     shown.swap(next);
     Draw(changed);
     present.Done(a, showing, render::HasBlink(s), s.cursorShown);
