@@ -10,12 +10,13 @@
 //
 // --smoke waits short stretches: the CPU figures are not judged, the counts
 // (presents and wake-ups for each turn of the clock) are.
-// gtest is not used here; Xlib's macros (None, Bool) come last.
+// Xlib's headers come last: their macros (None, Bool) would clash.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -146,12 +147,17 @@ void Measure(pid_t pid, Presents& presents, const Scene& scene) {
   // The clock that the screen shows turns every `period`; the stretch is a
   // whole number of turns, started half-way between two, so that each turn
   // inside it is counted once.
-  double period = 0;
-  if (scene.blinks != Blinks::kNothing) {
-    const bool cursor = scene.blinks == Blinks::kCursor;
-    period = skw::render::UntilNextPhase(0, cursor);
-    skw::SleepMs(skw::render::UntilNextPhase(skw::MonotonicMs(), cursor) + period / 2);
+  const bool cursor = scene.blinks == Blinks::kCursor;
+  const double period = scene.blinks == Blinks::kNothing ? 0 : skw::render::UntilNextPhase(0, cursor);
+  // The way here drew screens: they have settled when a stretch of half a
+  // second (or two turns) brings no more presents than turns.
+  const double settle = std::max(500.0, 2 * period);
+  for (int tries = 0; tries < 20; ++tries) {
+    presents.Count();
+    skw::SleepMs(settle);
+    if (presents.Count() <= (period > 0 ? std::ceil(settle / period) : 0)) break;
   }
+  if (period > 0) skw::SleepMs(skw::render::UntilNextPhase(skw::MonotonicMs(), cursor) + period / 2);
   const double lengthMs = period > 0 ? std::round(seconds * 1000 / period) * period : seconds * 1000;
   const long turns = period > 0 ? std::lround(lengthMs / period) : 0;
   presents.Count();

@@ -95,8 +95,9 @@ struct WindowConsole::Window {
   SDL_Surface* surface = nullptr;  // the window's pixels, which the display shows
   std::optional<WindowPicture> picture;
   // The VGA's dots as the window shows them, and the next showing's.
-  std::vector<render::Pixel> shown = std::vector<render::Pixel>(render::kWidth * render::kHeight);
-  std::vector<render::Pixel> next = std::vector<render::Pixel>(render::kWidth * render::kHeight);
+  int dotsWidth = render::kWidth, dotsHeight = render::kHeight;
+  std::vector<render::Pixel> shown = std::vector<render::Pixel>(dotsWidth * dotsHeight);
+  std::vector<render::Pixel> next = std::vector<render::Pixel>(dotsWidth * dotsHeight);
   std::vector<render::Pixel> scratch;  // pixels on their way to the surface
   Uint32 wakeEvent = 0;
   std::atomic<bool> running{true};
@@ -124,6 +125,8 @@ struct WindowConsole::Window {
   void Bridge();
   void Wake();
   void Release();
+  void Type(const KeyCode& code);
+  void End(int signal);
   void Handle(const SDL_Event& event);
   void Command(WindowCommand command);
   void Show();
@@ -246,24 +249,29 @@ void WindowConsole::Window::Bridge() {
   }
 }
 
+// A key for the program; after its end, the key that lets the window go.
+void WindowConsole::Window::Type(const KeyCode& code) {
+  if (ended) Release();
+  else PushKey(code);
+}
+
+// Closing the window ends the program as a hang-up does, Ctrl-C as an
+// interrupt does; after its end, either lets the window go.
+void WindowConsole::Window::End(int signal) {
+  if (ended) Release();
+  else kill(getpid(), signal);
+}
+
 void WindowConsole::Window::Handle(const SDL_Event& event) {
   if (event.type == wakeEvent) {
     wakePending = false;
     return;
   }
   switch (event.type) {
-    case SDL_QUIT:
-      // Closing the window ends the program as a hang-up does; after its
-      // end, it lets the window go.
-      if (ended) Release();
-      else kill(getpid(), SIGHUP);
-      break;
+    case SDL_QUIT: End(SIGHUP); break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          if (ended) Release();
-          else kill(getpid(), SIGHUP);
-          break;
+        case SDL_WINDOWEVENT_CLOSE: End(SIGHUP); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: resized = true; break;
         case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
         default: break;
@@ -274,21 +282,14 @@ void WindowConsole::Window::Handle(const SDL_Event& event) {
       const WindowCommand command = CommandFromPress(key.sym, key.mod);
       // A chord's text event, if it has one, follows its press.
       chordText = command != WindowCommand::kNone;
-      if (command != WindowCommand::kNone) {
-        Command(command);
-      } else if (const KeyCode code = KeyFromPress(key.sym, key.mod); !code.empty()) {
-        if (ended) Release();
-        else PushKey(code);
-      }
+      if (command != WindowCommand::kNone) Command(command);
+      else if (const KeyCode code = KeyFromPress(key.sym, key.mod); !code.empty()) Type(code);
       break;
     }
     case SDL_TEXTINPUT:
       // The text of a chord of the window's own is no key of the program's.
       if (std::exchange(chordText, false)) break;
-      for (const KeyCode& code : KeysFromText(event.text.text)) {
-        if (ended) Release();
-        else PushKey(code);
-      }
+      for (const KeyCode& code : KeysFromText(event.text.text)) Type(code);
       break;
     default: break;
   }
@@ -306,12 +307,7 @@ void WindowConsole::Window::Command(WindowCommand command) {
       // A tone that sounds stops at once.
       if (settings.muted && audio) sdl->SDL_ClearQueuedAudio(audio);
       break;
-    case WindowCommand::kInterrupt:
-      // Ctrl-C ends the program cleanly, as an interrupt does; after its
-      // end, it is a key like any other.
-      if (ended) Release();
-      else kill(getpid(), SIGINT);
-      break;
+    case WindowCommand::kInterrupt: End(SIGINT); break;
     case WindowCommand::kNone: break;
   }
 }
@@ -335,17 +331,17 @@ void WindowConsole::Window::Show() {
     surface = sdl->SDL_GetWindowSurface(window);
     if (surface) {
       resized = exposed = false;
-      picture.emplace(render::kWidth, render::kHeight, surface->w, surface->h, settings.square);
-      Draw({Box{0, 0, render::kWidth, render::kHeight}});
+      picture.emplace(dotsWidth, dotsHeight, surface->w, surface->h, settings.square);
+      Draw({Box{0, 0, dotsWidth, dotsHeight}});
     }
   }
   if (present.Due(a, now)) {
     const PresentState::Showing showing = PresentState::Start(a, now);
     const render::TextScreen s = render::ScreenOf(a);
-    render::Render(s, showing.phase, next.data());
+    render::Render(s, showing.phase, next.data(), dotsWidth);
     // Below a screen of fewer scan lines the VGA shows nothing.
-    std::fill(next.begin() + render::HeightOf(s) * render::kWidth, next.end(), render::Pixel{0});
-    const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), render::kWidth, render::kHeight);
+    std::fill(next.begin() + render::HeightOf(s) * dotsWidth, next.end(), render::Pixel{0});
+    const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), dotsWidth, dotsHeight);
     shown.swap(next);
     Draw(changed);
     present.Done(a, showing, render::HasBlink(s), s.cursorShown);

@@ -46,10 +46,14 @@ class WindowConsoleTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     server_ = new Xvfb;
-    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    if (!server_->ok()) return;
     display_ = server_->display();
     x_ = XOpenDisplay(display_.c_str());
-    ASSERT_NE(x_, nullptr);
+  }
+  // A test without its server fails; it is not skipped.
+  void SetUp() override {
+    ASSERT_TRUE(server_->ok()) << "Xvfb did not start";
+    ASSERT_NE(x_, nullptr) << "cannot open the display " << display_;
   }
   static void TearDownTestSuite() {
     if (x_) XCloseDisplay(x_);
@@ -290,7 +294,8 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
   Keys(all);
   LetGo(w);
   ASSERT_TRUE(Gone(run));
-  EXPECT_EQ(run.get().exitStatus, 0);
+  const RunResult result = run.get();
+  EXPECT_EQ(result.exitStatus, 0) << "signal " << result.signal << ": " << result.output;
   const ScreenFile shown(screen);
   ASSERT_TRUE(shown.ok());
   std::string got;
@@ -414,7 +419,8 @@ TEST_F(WindowConsoleTest, MutedTonesAreSilence) {
     Keys("t Return");
     LetGo(w);
     ASSERT_TRUE(Gone(run));
-    EXPECT_EQ(run.get().exitStatus, 0);
+    const RunResult result = run.get();
+    EXPECT_EQ(result.exitStatus, 0) << "signal " << result.signal << ": " << result.output;
     EXPECT_NEAR(Sounding(sound).size() / kSampleRate * 1000, kToneMs, 2) << "ms of sound, not one tone";
     fs::remove(sound);
   }
@@ -440,7 +446,8 @@ TEST_F(WindowConsoleTest, LastScreenStaysUntilAKeyOrTheClose) {
     if (byKey) Keys("space");
     else SendClose(w);
     ASSERT_TRUE(Gone(run));
-    EXPECT_EQ(run.get().exitStatus, 0);
+    const RunResult result = run.get();
+    EXPECT_EQ(result.exitStatus, 0) << "signal " << result.signal << ": " << result.output;
   }
 }
 

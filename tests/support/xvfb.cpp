@@ -1,7 +1,10 @@
 #include "tests/support/xvfb.h"
 
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,13 +25,15 @@ void Xvfb::Start() {
   if (pipe(fds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // A test that dies takes its server with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
     dup2(devnull, 2);
     const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+           "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -38,7 +43,16 @@ void Xvfb::Start() {
   close(fds[0]);
   if (n > 0) {
     display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n')));
-  } else if (pid_ > 0) {
+    // Servers that start and end at once around it may leave a display
+    // that no client reaches; then another is started.
+    if (Display* x = XOpenDisplay(display_.c_str())) {
+      XCloseDisplay(x);
+      return;
+    }
+    display_.clear();
+    kill(pid_, SIGTERM);
+  }
+  if (pid_ > 0) {
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
   }
