@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "console/frame_pacer.h"
+#include "console/present_state.h"
 #include "platform/adapter.h"
 #include "platform/cp437.h"
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/pc_timing.h"
+#include "render/screen_view.h"
 #include "render/text_renderer.h"
 
 // The page's side, in the loader (web/page/console.js): the canvas, the
@@ -48,32 +50,23 @@ namespace {
 // A sleep with no end of its own: until a key.
 constexpr double kUntilKey = INFINITY;
 
-// What the page shows, shared by the program and a child inside the module.
+// The console's side, shared by the program and a child inside the module:
+// what the page shows, looked at whenever the program hands over, as an
+// event loop looks on each turn.
 struct Page {
+  // The canvas is blank until its first frame, whatever the adapter holds.
+  Page() { AskForPresent(TheAdapter()); }
+
   std::vector<render::Pixel> pixels = std::vector<render::Pixel>(render::kWidth * render::kHeight);
   std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(render::kWidth * render::kHeight);
+  PresentState present;
   FramePacer pacer{skw_page_now()};
-  bool drawn = false;
-  std::uint32_t shownChange = 0;
-  render::Phase shownPhase;
-  bool blinks = false, cursorShown = false;
   std::string text;
 
-  bool Changed() const {
-    return !drawn || TheAdapter().changeCount.load(std::memory_order_acquire) != shownChange;
-  }
-  bool PhaseTurned(double now) const {
-    const render::Phase phase = render::PhaseAt(now);
-    return (blinks && phase.blinkOn != shownPhase.blinkOn) ||
-           (cursorShown && phase.cursorOn != shownPhase.cursorOn);
-  }
-  // The milliseconds to the next turn of a clock that shows, or -1.
-  double UntilTurn(double now) const {
-    return blinks || cursorShown ? render::UntilNextPhase(now, cursorShown) : -1;
-  }
-  void Draw(double now);
+  void Show(double now);
+  void Sound();
   void ShowIfDue();
-  void PresentNow();
+  void ShowDue();
   void Sleep(double ms, bool onKey);
   void UpdateText();
 };
@@ -83,60 +76,62 @@ Page& ThePage() {
   return page;
 }
 
-void Page::Draw(double now) {
+void Page::Show(double now) {
   Adapter& a = TheAdapter();
-  const std::uint32_t change = a.changeCount.load(std::memory_order_acquire);
+  const PresentState::Showing showing = PresentState::Start(a, now);
   const render::TextScreen s = render::ScreenOf(a);
-  blinks = render::HasBlink(s);
-  cursorShown = s.cursorShown;
-  shownPhase = render::PhaseAt(now);
-  render::Render(s, shownPhase, pixels.data());
+  render::Render(s, showing.phase, pixels.data());
   // 0x00RRGGBB as the canvas's bytes R, G, B, A.
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const render::Pixel p = pixels[i];
     rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
   }
   skw_page_draw(rgba.data());
-  drawn = true;
-  shownChange = change;
-  a.shownChange.store(change);
   pacer.Sent(now);
+  present.Done(a, showing, render::HasBlink(s), s.cursorShown);
 }
 
-// A change is drawn when the frame pacer lets a frame go; a turn of the
-// blink clocks always is.
+// A tone asked for sounds at the next look.
+void Page::Sound() {
+  if (const auto tone = present.NewTone(TheAdapter())) skw_page_tone(tone->hertz, tone->ms);
+}
+
+// A look between waits: what is asked for is shown when the frame pacer lets
+// a frame go; a turn of the blink clocks always is.
 void Page::ShowIfDue() {
+  Sound();
   const double now = skw_page_now();
-  if ((Changed() && pacer.DelayBefore(now) <= 0) || PhaseTurned(now)) Draw(now);
+  if (present.Due(TheAdapter(), now) && (present.PhaseTurned(now) || pacer.DelayBefore(now) <= 0)) Show(now);
 }
 
-// The screen as it is now, drawn once a frame may go.
-void Page::PresentNow() {
-  if (!Changed()) return;
+// What is asked for, shown as soon as a frame may go.
+void Page::ShowDue() {
+  Sound();
+  if (!present.Asked(TheAdapter())) return;
   const double delay = pacer.DelayBefore(skw_page_now());
   if (delay > 0) skw_page_sleep(delay, 0);
-  Draw(skw_page_now());
+  Show(skw_page_now());
 }
 
 // Hands control to the browser for `ms` (kUntilKey: until a key, with onKey;
 // none when it is not positive), or until a key with onKey, waking only to
-// turn the blink while blinking cells or the cursor show.
+// show what is asked for once a frame may go, and to turn the blink while
+// blinking cells or the cursor show.
 void Page::Sleep(double ms, bool onKey) {
   const double end = skw_page_now() + ms;
   for (;;) {
     if (onKey && KeyWaiting()) return;
-    double now = skw_page_now();
+    const double now = skw_page_now();
     if (now >= end) return;
-    double wait = end - now;
-    if (Changed()) wait = std::min(wait, std::max(0.0, pacer.DelayBefore(now)));
-    if (const double turn = UntilTurn(now); turn >= 0) wait = std::min(wait, turn);
+    double wait = std::min(end - now, present.UntilTurn(now));
+    if (present.Asked(TheAdapter())) wait = std::min(wait, pacer.DelayBefore(now));
     skw_page_sleep(std::isinf(wait) ? -1 : wait, onKey);
     ShowIfDue();
   }
 }
 
-// The screen's rows as text, code page 437 as Unicode, each without its
-// trailing blanks; codes 0 and 255 show as blanks, as on the screen.
+// The screen's rows as text, each code as the view shows it, each row
+// without its trailing blanks.
 void Page::UpdateText() {
   const render::TextScreen s = render::ScreenOf(TheAdapter());
   std::string now;
@@ -144,10 +139,7 @@ void Page::UpdateText() {
     for (int row = 0; row < s.rows; ++row) {
       std::string line;
       for (int column = 0; column < render::kColumns; ++column) {
-        const std::uint8_t code = s.cells[(row * render::kColumns + column) * 2];
-        line += code == 0 || code == 255
-                    ? std::string(" ")
-                    : cp437::ToUtf8(std::string_view(reinterpret_cast<const char*>(&code), 1));
+        cp437::AppendUtf8(line, render::ShownGlyph(s.cells[(row * render::kColumns + column) * 2]));
       }
       line.erase(line.find_last_not_of(' ') + 1);
       now += line;
@@ -164,9 +156,9 @@ class PageConsole final : public Console {
   explicit PageConsole(bool owner) : owner_(owner) {}
 
   bool AwaitKey() override {
-    Page& page = ThePage();
-    page.PresentNow();
+    Show();
     // The screen at rest is what a screen reader reads.
+    Page& page = ThePage();
     page.UpdateText();
     skw_page_at_rest(1);
     page.Sleep(kUntilKey, true);
@@ -174,35 +166,40 @@ class PageConsole final : public Console {
     return true;
   }
   void Wait(double ms, bool endOnKey) override {
+    AskIfChanged(TheAdapter());
     Page& page = ThePage();
     page.ShowIfDue();
     page.Sleep(ms, endOnKey);
   }
-  void Present() override { ThePage().PresentNow(); }
+  void Present() override { Show(); }
   void Pace(double ms) override {
     const double start = skw_page_now();
-    Page& page = ThePage();
-    page.PresentNow();
-    page.Sleep(start + ms - skw_page_now(), false);
+    Show();
+    ThePage().Sleep(start + ms - skw_page_now(), false);
   }
   void Tone(double hertz, double ticks) override {
     const double ms = std::max(0.0, ticks) * kMsPerTick;
-    skw_page_tone(std::max(0.0, hertz), ms);
-    Page& page = ThePage();
-    page.PresentNow();
-    page.Sleep(ms, false);
+    AskForTone(TheAdapter(), hertz, ms);
+    Show();
+    ThePage().Sleep(ms, false);
   }
   std::int64_t Now() override { return static_cast<std::int64_t>(skw_page_time_of_day()); }
   void Finish(int status) override {
-    Page& page = ThePage();
-    page.PresentNow();
+    Show();
     if (!owner_) return;
     // The last screen stays, as the farewell stays on a DOS screen.
-    page.UpdateText();
+    ThePage().UpdateText();
     skw_page_ended(status);
   }
 
  private:
+  // Asks for what changed and waits until it is shown: the page shows it
+  // before the program goes on.
+  static void Show() {
+    AskIfChanged(TheAdapter());
+    ThePage().ShowDue();
+  }
+
   bool owner_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "console/present_state.h"
@@ -18,14 +17,9 @@ bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(
 
 }  // namespace
 
-void PresentClient::RequestPresent() {
-  Adapter& a = TheAdapter();
-  if (ChangeUnshown(a)) AskForPresent(a);
-}
-
 bool PresentClient::AwaitKey() {
   Adapter& a = TheAdapter();
-  RequestPresent();
+  AskIfChanged(a);
   // Nothing is done until the key comes: the console's input thread wakes
   // us when it puts one in the buffer, and a signal ends the wait too.
   const std::uint32_t tail = a.keyTail.load();
@@ -35,7 +29,7 @@ bool PresentClient::AwaitKey() {
 
 void PresentClient::Wait(double ms, bool endOnKey) {
   Adapter& a = TheAdapter();
-  RequestPresent();
+  AskIfChanged(a);
   const double now = MonotonicMs();
   const double until = now + ms;
   if (!endOnKey) {
@@ -71,10 +65,7 @@ void PresentClient::Pace(double ms) {
 }
 
 void PresentClient::Tone(double hertz, double ticks) {
-  Adapter& a = TheAdapter();
-  a.toneMilliHertz.store(static_cast<std::uint32_t>(std::max(0.0, hertz) * 1000 + 0.5));
-  a.toneMs.store(static_cast<std::uint32_t>(std::max(0.0, ticks) * kMsPerTick + 0.5));
-  a.toneCount.fetch_add(1);
+  AskForTone(TheAdapter(), hertz, ticks * kMsPerTick);
   Present();
   SleepMs(ticks * kMsPerTick);
 }

@@ -19,10 +19,6 @@ class PresentClient : public Console {
   std::int64_t Now() override;
   void Finish(int) override {}
 
- protected:
-  // Asks the console to show what changed, without waiting for it.
-  static void RequestPresent();
-
  private:
   double pauseEnd_ = 0;  // when the last pause of Wait without a key ended
 };

@@ -1,5 +1,7 @@
 #include "console/present_state.h"
 
+#include <algorithm>
+
 #include "platform/futex.h"
 
 namespace skw {
@@ -12,6 +14,16 @@ std::uint32_t AskForPresent(Adapter& a) {
 
 bool ChangeUnshown(const Adapter& a) {
   return a.changeCount.load(std::memory_order_acquire) != a.shownChange.load();
+}
+
+void AskIfChanged(Adapter& a) {
+  if (ChangeUnshown(a)) AskForPresent(a);
+}
+
+void AskForTone(Adapter& a, double hertz, double ms) {
+  a.toneMilliHertz.store(static_cast<std::uint32_t>(std::max(0.0, hertz) * 1000 + 0.5));
+  a.toneMs.store(static_cast<std::uint32_t>(std::max(0.0, ms) + 0.5));
+  a.toneCount.fetch_add(1);
 }
 
 PresentState::Showing PresentState::Start(const Adapter& a, double nowMs) {

@@ -25,6 +25,13 @@ std::uint32_t AskForPresent(Adapter& a);
 // The screen has changed since the console last showed it.
 bool ChangeUnshown(const Adapter& a);
 
+// Asks for a showing only when a change is still unshown, as a program does
+// before it waits: a screen it left alone is not shown again.
+void AskIfChanged(Adapter& a);
+
+// Asks the console to sound a tone of `hertz` for `ms` (NewTone hears it).
+void AskForTone(Adapter& a, double hertz, double ms);
+
 class PresentState {
  public:
   // What one showing covers, taken as it starts: the requests and the

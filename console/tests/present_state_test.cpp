@@ -32,11 +32,16 @@ TEST(PresentState, DueForRequestsChangesAndTurnsOfWhatShows) {
   EXPECT_EQ(a.presentDone.load(), request) << "the request is answered";
   EXPECT_FALSE(state.Due(a, 1));
 
+  AskIfChanged(a);
+  EXPECT_EQ(a.presentRequest.load(), request) << "nothing changed: nothing asked";
   MarkChanged(a);
   EXPECT_TRUE(ChangeUnshown(a));
+  AskIfChanged(a);
+  EXPECT_EQ(a.presentRequest.load(), request + 1) << "a change unshown is asked for";
   EXPECT_TRUE(state.Due(a, 2));
   show(2, false, false);
   EXPECT_FALSE(ChangeUnshown(a));
+  EXPECT_EQ(a.presentDone.load(), request + 1);
   EXPECT_FALSE(state.Due(a, kBlinkTurn + 1)) << "nothing blinks: the clocks' turns do not matter";
 
   const struct {
@@ -63,16 +68,18 @@ TEST(PresentState, NewToneOnceEachTheNewest) {
   Adapter& a = TheAdapter();
   PresentState state;
   EXPECT_FALSE(state.NewTone(a));
-  for (std::uint32_t milliHertz : {440000u, 880500u}) {
-    a.toneMilliHertz.store(milliHertz);
-    a.toneMs.store(110);
-    a.toneCount.fetch_add(1);
-  }
+  AskForTone(a, 440, 110);
+  AskForTone(a, 880.5, 109.85);
   const auto tone = state.NewTone(a);
   ASSERT_TRUE(tone);
   EXPECT_DOUBLE_EQ(tone->hertz, 880.5);
-  EXPECT_DOUBLE_EQ(tone->ms, 110);
+  EXPECT_DOUBLE_EQ(tone->ms, 110) << "to the nearest millisecond";
   EXPECT_FALSE(state.NewTone(a));
+  AskForTone(a, -5, -1);
+  const auto silence = state.NewTone(a);
+  ASSERT_TRUE(silence) << "a tone of nothing is still asked for";
+  EXPECT_EQ(silence->hertz, 0);
+  EXPECT_EQ(silence->ms, 0);
 }
 
 }  // namespace
