@@ -60,7 +60,8 @@ struct WindowConsole::Window {
   bool square = false;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;  // the VGA's 720 x 400 dots
+  SDL_Texture* screen = nullptr;  // the VGA's 720 x 400 dots (640 x 400 in 8-dot characters)
+  int screenWidth = render::kWidth;
   SDL_Texture* scaled = nullptr;  // those dots scaled by whole numbers, for the 4:3 filter
   int scaledWidth = 0, scaledHeight = 0;
   std::vector<render::Pixel> pixels = std::vector<render::Pixel>(render::kWidth * render::kHeight);
@@ -233,23 +234,36 @@ void WindowConsole::Window::Show() {
   if (!redraw && !present.Due(a, now)) return;
   const PresentState::Showing showing = PresentState::Start(a, now);
   const render::TextScreen s = render::ScreenOf(a);
-  render::Render(s, showing.phase, pixels.data());
+  if (render::WidthOf(s) != screenWidth) {
+    // The sequencer's clock changed the width of a character: a texture of
+    // the new width, shown in the same 4:3 (or at whole scales).
+    SDL_Texture* wider = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                render::WidthOf(s), render::kHeight);
+    if (wider) {
+      sdl->SDL_DestroyTexture(screen);
+      screen = wider;
+      sdl->SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
+      screenWidth = render::WidthOf(s);
+      scaledWidth = 0;
+    }
+  }
+  render::Render(s, showing.phase, pixels.data(), screenWidth);
   Draw();
   redraw = false;
   present.Done(a, showing, render::HasBlink(s), s.cursorShown);
 }
 
 void WindowConsole::Window::Draw() {
-  sdl->SDL_UpdateTexture(screen, nullptr, pixels.data(), render::kWidth * sizeof(render::Pixel));
+  sdl->SDL_UpdateTexture(screen, nullptr, pixels.data(), screenWidth * sizeof(render::Pixel));
   int width = 0, height = 0;
   sdl->SDL_GetRendererOutputSize(renderer, &width, &height);
   sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   sdl->SDL_RenderClear(renderer);
   if (square) {
     // Whole-number scales only: every dot the same size.
-    const int k = std::max(1, std::min(width / render::kWidth, height / render::kHeight));
-    const SDL_Rect to{(width - render::kWidth * k) / 2, (height - render::kHeight * k) / 2,
-                      render::kWidth * k, render::kHeight * k};
+    const int k = std::max(1, std::min(width / screenWidth, height / render::kHeight));
+    const SDL_Rect to{(width - screenWidth * k) / 2, (height - render::kHeight * k) / 2, screenWidth * k,
+                      render::kHeight * k};
     sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
   } else {
     // The 4:3 picture as large as the window holds it. The dots are first
@@ -257,7 +271,7 @@ void WindowConsole::Window::Draw() {
     // linear filter, which softens only the edges between dots.
     const int w = std::min(width, height * 4 / 3), h = w * 3 / 4;
     const SDL_Rect to{(width - w) / 2, (height - h) / 2, w, h};
-    const int sw = render::kWidth * std::max(1, (w + render::kWidth - 1) / render::kWidth);
+    const int sw = screenWidth * std::max(1, (w + screenWidth - 1) / screenWidth);
     const int sh = render::kHeight * std::max(1, (h + render::kHeight - 1) / render::kHeight);
     if (sw != scaledWidth || sh != scaledHeight) {
       if (scaled) sdl->SDL_DestroyTexture(scaled);
