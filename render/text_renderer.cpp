@@ -17,6 +17,7 @@ void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch) {
   Pixel colours[16];
   for (int c = 0; c < 16; ++c) colours[c] = PixelOf(s.palette[c]);
   const int height = HeightOf(s), width = WidthOf(s), cellWidth = s.cellWidth;
+  if (pitch == 0) pitch = width;
   if (s.blank) {
     for (int y = 0; y < height; ++y)
       std::fill_n(out + static_cast<std::size_t>(y) * pitch, width, colours[0]);

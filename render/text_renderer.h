@@ -24,7 +24,7 @@ using Pixel = std::uint32_t;
 inline Pixel PixelOf(Rgb c) { return Pixel{c.r} << 16 | Pixel{c.g} << 8 | c.b; }
 
 // Draws the screen into `out`: WidthOf(s) x HeightOf(s) pixels, `pitch`
-// pixels from one line to the next.
-void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch = kWidth);
+// pixels from one line to the next (0: the screen's width).
+void Render(const TextScreen& s, Phase phase, Pixel* out, int pitch = 0);
 
 }  // namespace skw::render

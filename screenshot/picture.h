@@ -15,21 +15,24 @@ struct Picture {
   std::vector<render::Pixel> pixels;  // width x height, 0x00RRGGBB
 };
 
-// The screen drawn at scale 1: 720 x rows x line height, square pixels.
+// The screen drawn at scale 1: 720 (or 640 in 8-dot characters) x rows x
+// line height, square pixels.
 Picture Draw(const render::TextScreen& screen);
 
 // A block of cells of a screen drawn at scale 1: `width` x `height` cells
 // from `column`, `row` (counted from 1, as the screen counts them), each
-// 9 dots wide and `lineHeight` lines high. The block lies inside the picture.
+// `cellWidth` dots wide and `lineHeight` lines high. The block lies inside
+// the picture.
 struct CellBlock {
   int column = 1, row = 1, width = 0, height = 0;
 };
-Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block);
+Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBlock& block);
 
-// As a 4:3 monitor shows 720 x 400: 720 -> 960 wide, every scan line 1.8 high
-// (scaled alike for a taller picture). Each output pixel is the area-weighted
-// mean of the source pixels it covers, so lines stay even and edges clean.
-Picture ToAspect(const Picture& square);
+// As a 4:3 monitor shows 720 x 400 (or 640 x 400): a line of `lineWidth`
+// dots -> 960 wide, every scan line 1.8 high (scaled alike for a taller or a
+// narrower picture). Each output pixel is the area-weighted mean of the
+// source pixels it covers, so lines stay even and edges clean.
+Picture ToAspect(const Picture& square, int lineWidth = render::kWidth);
 
 // Writes the file whole or not at all (a temporary beside it, renamed at the
 // end). False with `error` set on failure.

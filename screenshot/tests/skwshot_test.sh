@@ -33,6 +33,47 @@ EOT
 file -b "$dir/whole.png" | grep -q '^PNG image data, 720 x 144,' || fail "wrapped lines whole: $(file -b "$dir/whole.png")"
 cmp -s "$dir/whole.png" "$dir/shown.png" || fail "wrapped lines whole differ from the rows the viewer shows"
 
+# Files of ANSI art, the whole piece: the magazine's own art as the --whole
+# picture of its section (square dots asked for; by default, with no SAUCE,
+# the 4:3 of a VGA); the fixtures at the look their records ask for.
+magazine=$(dirname "$shot") art=$here/../../viewer/tests/art screens=$here/../../magazine/screens
+while IFS='|' read -r file options section sectionOptions; do
+  # shellcheck disable=SC2086
+  "$shot" $options "$screens/$file" "$dir/file.png" || fail "skwshot $options $file exited $?"
+  # shellcheck disable=SC2086
+  "$shot" $sectionOptions --whole --section "$magazine/${file%/*}" "$section" A "$dir/section.png" ||
+    fail "--whole --section $section exited $?"
+  cmp -s "$dir/file.png" "$dir/section.png" || fail "$file ($options) differs from its section's picture"
+done <<EOT
+ANSI.1/OPENER.ANS|--square|OPENER|
+ANSI.2/AW-01.ANS||AW-01|--aspect
+EOT
+while IFS='|' read -r size options; do
+  # shellcheck disable=SC2086
+  "$shot" $options "$dir/out.png" || fail "skwshot $options exited $?"
+  got=$(file -b "$dir/out.png" | cut -d, -f2)
+  [ "$got" = " $size" ] || fail "skwshot $options: $got, not $size"
+done <<EOT
+960 x 86|$art/ice.ans
+640 x 48|--square $art/ice.ans
+360 x 80|$art/narrow.ans
+480 x 144|--aspect $art/narrow.ans
+EOT
+
+# --sauce: the record's fields as text, a hostile field's control codes as
+# their glyphs, never as bytes a terminal acts on.
+"$shot" --sauce "$art/ice.ans" > "$dir/sauce" || fail "--sauce exited $?"
+for line in 'Title:       Low Tide Lamps' 'Group:       Halvek' 'iCE colours: yes' 'Letters:     8 dots' \
+            'Aspect:      stretched to 4:3' 'Width:       80 columns'; do
+  grep -qF "$line" "$dir/sauce" || fail "--sauce lacks '$line': $(cat "$dir/sauce")"
+done
+{ printf 'art\r\n\032SAUCE00\033[2J\033]0;owned\007'; head -c 69 /dev/zero | tr '\0' ' '
+  head -c 4 /dev/zero; printf '\001\001'; head -c 32 /dev/zero; } > "$dir/hostile.ans"
+"$shot" --sauce "$dir/hostile.ans" > "$dir/sauce" || fail "--sauce of a hostile title exited $?"
+! grep -q $'[\x01-\x08\x0b-\x1f]' "$dir/sauce" || fail "--sauce passed control codes through: $(cat -A "$dir/sauce")"
+grep -q '^Title:       ←\[2J←\]0;owned•' "$dir/sauce" || fail "--sauce title: $(head -1 "$dir/sauce")"
+"$shot" --sauce "$screens/ANSI.1/OPENER.ANS" | grep -q 'no SAUCE record' || fail "--sauce of a file with no record"
+
 # The HTML page holds the screen's text as Unicode.
 "$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
 grep -q 'Select A Menu Interface' "$dir/menu.html" || fail "--html: the menu's title is missing"
@@ -43,6 +84,8 @@ head -c 100 "$here/menu.scn" > "$dir/short.scn"
 echo "not a screen" > "$dir/text.scn"
 { cat "$here/menu.scn"; echo extra; } > "$dir/long.scn"
 touch "$dir/file"
+mkfifo "$dir/fifo"
+truncate -s 3M "$dir/huge.ans"
 mkdir "$dir/out"
 while IFS='|' read -r what args; do
   # shellcheck disable=SC2086
@@ -66,6 +109,16 @@ a block that is no block|--cells 1,1,0,1 $here/menu.scn $dir/out/x.png
 a block of huge numbers|--cells 2147483647,1,2147483647,1 $here/menu.scn $dir/out/x.png
 a block of huge rows|--cells 1,2147483647,1,2147483647 $here/menu.scn $dir/out/x.png
 a block not given|$here/menu.scn $dir/out/x.png --cells
+a folder for art|$dir $dir/out/x.png
+art from a FIFO|$dir/fifo $dir/out/x.png
+art from a device|/dev/zero $dir/out/x.png
+art wider than 80|$art/wide.ans $dir/out/x.png
+art with its record cut short|$art/cut.ans $dir/out/x.png
+art whose record says picture|$art/picture.ans $dir/out/x.png
+a program for art|$shot $dir/out/x.png
+art too long|$dir/huge.ans $dir/out/x.png
+the record of a folder|--sauce $dir
+the record of broken art|--sauce $art/comments.ans
 EOT
 
 [ $failed = 0 ] && echo "skwshot: all cases passed"
