@@ -36,7 +36,17 @@ bool ShowsNothing(const AnsiState& ansi, int row) {
   return true;
 }
 
-// Keys until Enter (on to the next piece) or Escape (leave).
+}  // namespace
+
+void DrawArtLines(AnsiState& ansi, const std::vector<std::string>& lines) {
+  bool hurry = false;
+  DrawAnsiLines(ansi, lines, [&hurry] {
+    if (hurry) return;
+    if (!ReadKey().empty()) hurry = true;
+    else Delay(kLinePauseMs);
+  });
+}
+
 AfterPiece WaitForEnterOrEscape() {
   for (;;) {
     const KeyCode key = ReadKey();
@@ -44,8 +54,6 @@ AfterPiece WaitForEnterOrEscape() {
     if (key == CharacterKey(ascii::kEscape)) return AfterPiece::Leave;
   }
 }
-
-}  // namespace
 
 std::vector<CreditRun> CreditOf(const sauce::Record& record) {
   std::vector<CreditRun> runs;
@@ -76,12 +84,7 @@ AfterPiece ShowArtFile(const ArtFile& art, int rows, TextScreen& screen) {
   bios::SetBlink(!art.look.iceColours);
   bios::SetCharacterDots(art.look.dots);
 
-  bool hurry = false;
-  DrawAnsiLines(ansi, art.lines, [&hurry] {
-    if (hurry) return;
-    if (!ReadKey().empty()) hurry = true;
-    else Delay(kLinePauseMs);
-  });
+  DrawArtLines(ansi, art.lines);
 
   const std::vector<CreditRun> credit = art.record ? CreditOf(*art.record) : std::vector<CreditRun>{};
   // The credit takes the row above the prompt once the viewer's scroll has

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/ansi_state.h"
 #include "viewer/art_file.h"
 
 namespace skw {
@@ -27,6 +28,14 @@ struct CreditRun {
 std::vector<CreditRun> CreditOf(const sauce::Record& record);
 
 enum class AfterPiece { Next, Leave };
+
+// The viewer's display loop over the piece's lines, with its pause before
+// each; a key pressed meanwhile is taken and the rest is drawn at once.
+void DrawArtLines(AnsiState& ansi, const std::vector<std::string>& lines);
+
+// Keys until Enter (on to the next piece) or Escape (leave); every other
+// key is read and ignored.
+AfterPiece WaitForEnterOrEscape();
 
 // One piece from a blank screen of `rows` rows to the key that ends its
 // showing. A key pressed while it builds up draws the rest at once.
