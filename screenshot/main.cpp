@@ -45,7 +45,7 @@ constexpr const char* kUsage =
 // 80 columns and the most rows a piece can have; whether it fits the screen
 // drawn is checked once that is known.
 bool ParseCells(const std::string& text, skw::shot::CellBlock& block) {
-  constexpr int kMostRows = skw::shot::kMostRows;
+  using skw::shot::kMostRows;
   char end = 0;
   return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &block.column, &block.row, &block.width, &block.height,
                      &end) == 4 &&
