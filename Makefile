@@ -1,6 +1,7 @@
 # make run  - build the programs and the magazine, then open it here
 # make magazine - build only the programs and the magazine's archives
 # make skwserve - the magazine and its browser reader
+# make web - the magazine as a static web page, in build/web
 # make test - build, then run every test
 # make test-sanitize - every test again, built with ASan and UBSan
 # make fuzz - each fuzzing harness for FUZZ_SECONDS (clang's libFuzzer)
@@ -21,9 +22,9 @@ FUZZ_SECONDS ?= 60
 # The checkout, so that `make -f .../Makefile` works from any folder.
 SOURCE := $(patsubst %/,%,$(dir $(abspath $(lastword $(MAKEFILE_LIST)))))
 DEPS    = sh $(SOURCE)/deps/install.sh
-NEEDS  ?= programs browser package tests
+NEEDS  ?= programs browser web package tests
 
-.PHONY: all deps configure configure-programs build magazine skwserve run test test-sanitize fuzz bench pictures package format clean
+.PHONY: all deps configure configure-programs build magazine skwserve web run test test-sanitize fuzz bench pictures package format clean
 
 all: build
 
@@ -39,8 +40,8 @@ configure-programs:
 	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) $(CMAKE_FLAGS) >/dev/null
 
 configure:
-	@$(DEPS) programs browser package tests
-	cmake -S $(SOURCE) -B $(BUILD) -DBUILD_TESTING=ON -DSKW_BROWSER_READER=ON $(CMAKE_FLAGS) >/dev/null
+	@$(DEPS) programs browser web package tests
+	cmake -S $(SOURCE) -B $(BUILD) -DBUILD_TESTING=ON -DSKW_BROWSER_READER=ON -DSKW_WEB=ON $(CMAKE_FLAGS) >/dev/null
 
 # Everything: programs, magazine, tests, benchmarks, tools.
 build: configure
@@ -57,6 +58,13 @@ skwserve:
 	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) -DSKW_BROWSER_READER=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwserve
 
+# The static folder of the web page (build/web): serve it with any web
+# server. It needs the programs' packages and emscripten, no test tools.
+web:
+	@$(DEPS) programs web
+	cmake -S $(SOURCE) -B $(BUILD) $(NEW_BUILD_FLAGS) -DSKW_WEB=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target skw_web
+
 # The magazine starts in the folder make was run in, which receives the
 # application forms, as the installed command leaves the reader's folder.
 # Ctrl-C is one of the ways to leave the magazine, not a failure of make.
@@ -72,7 +80,7 @@ test: build
 SANITIZE_BUILD = build-sanitize
 SANITIZE_LOGS  = $(CURDIR)/$(SANITIZE_BUILD)/sanitizer-reports
 test-sanitize:
-	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS=-DSKW_SANITIZE=ON
+	$(MAKE) build BUILD=$(SANITIZE_BUILD) CMAKE_FLAGS="-DSKW_SANITIZE=ON -DSKW_WEB=OFF"
 	rm -rf $(SANITIZE_LOGS) && mkdir -p $(SANITIZE_LOGS)
 	@ASAN_OPTIONS=detect_leaks=1:log_path=$(SANITIZE_LOGS)/asan \
 	UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SANITIZE_LOGS)/ubsan \
@@ -84,9 +92,9 @@ test-sanitize:
 # The harnesses of fuzz/, built by clang in a build of their own, each run
 # for FUZZ_SECONDS on its corpus.
 fuzz:
-	@$(DEPS) programs fuzz
+	@$(DEPS) programs browser fuzz
 	cmake -S $(SOURCE) -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DSKW_FUZZ=ON \
-	  -DBUILD_TESTING=OFF -DSKW_BROWSER_READER=OFF >/dev/null
+	  -DBUILD_TESTING=OFF -DSKW_BROWSER_READER=ON >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target skw_fuzzers
 	bash $(SOURCE)/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -99,13 +107,19 @@ fuzz:
 SERVER_BENCH_ENV = SKWSERVE=$(abspath $(BUILD))/magazine/skwserve SKW_MAGAZINE=$(abspath $(BUILD))/magazine \
   SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules
 
+WEB_BENCH_ENV = SKW_WEB=$(abspath $(BUILD))/web SKW_NODE_MODULES=$(abspath $(BUILD))/server/web/node_modules \
+  SKW_BENCH_INTERPRETER=$(abspath $(BUILD))/bench/bench_interpreter \
+  SKW_WEB_BENCH_INTERPRETER=$(abspath $(BUILD))/web-build/bench_interpreter.js
+
 bench: build
 	$(BUILD)/bench/bench_ansi --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_scan --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BUILD)/bench/bench_terminal all
 	$(BUILD)/bench/bench_render --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/bench_skwshot
 	$(BUILD)/bench/bench_window
 	$(SERVER_BENCH_ENV) node $(SOURCE)/bench/server_bench.mjs all
+	$(WEB_BENCH_ENV) node $(SOURCE)/bench/web_bench.mjs
 
 # The README's pictures: headless runs of the magazine drawn by skwshot.
 pictures: magazine

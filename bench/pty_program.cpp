@@ -144,8 +144,8 @@ bool PtyProgram::Start(const ProgramRun& run) {
     if (v.rfind("SKW_", 0) == 0 || v.rfind("TERM=", 0) == 0 || v.rfind("COLORTERM=", 0) == 0) continue;
     env.emplace_back(v);
   }
-  env.emplace_back("TERM=xterm-256color");
-  env.emplace_back("COLORTERM=truecolor");
+  env.emplace_back(run.trueColour ? "TERM=xterm-256color" : "TERM=xterm");
+  if (run.trueColour) env.emplace_back("COLORTERM=truecolor");
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

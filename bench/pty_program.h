@@ -25,6 +25,9 @@ struct ProgramRun {
   std::vector<std::string> args;  // after argv[0]
   std::string directory;          // its current directory
   int rows = 25, columns = 80;
+  // false: TERM=xterm and no COLORTERM, a terminal the console asks what it
+  // shows (and which, being this one, answers nothing).
+  bool trueColour = true;
 };
 
 class PtyProgram {

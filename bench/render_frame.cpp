@@ -1,6 +1,7 @@
 // How fast render/ turns a full 80 x 25 screen into the VGA's 720 x 400
-// pixels, against Debian's ansilove rendering the same screen, as ANSI art,
-// to a PNG (the usual way to picture ANSI art), both in this one run.
+// pixels (a part: the drawing alone), with Debian's ansilove rendering the
+// same screen, as ANSI art, to a PNG in a whole process of its own beside it
+// for scale only.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,16 +91,19 @@ class RenderReporter : public skw::bench::GoalReporter {
 
   void Finalize() override {
     GoalReporter::Finalize();
+    // ansilove's figure is a whole process (start-up, parsing, PNG) and the
+    // render's a part: it is printed for scale, with no goal (bench_skwshot
+    // sets whole process against whole process).
     std::printf(
-        "\nGoals (a full 80 x 25 frame in at most 0.5 ms, and at least 100 x faster than ansilove):\n");
+        "\nGoals (a full 80 x 25 frame in at most 0.5 ms; ansilove's whole process for scale only):\n");
     for (const auto& [argument, times] : FiguresByArgument()) {
       const double render = Find(times, "BM_RenderFrame"), ansilove = Find(times, "BM_AnsiloveFrame");
       if (render <= 0) continue;
       std::printf("  %-28s %9.4f ms   limit 0.5 ms          %s\n", "render a frame", render,
                   Judge(true, render <= 0.5));
       if (ansilove > 0)
-        std::printf("  %-28s %9.3f ms   x%-8.0f limit x100  %s\n", "ansilove, the same screen", ansilove,
-                    ansilove / render, Judge(true, ansilove >= 100 * render));
+        std::printf("  %-28s %9.3f ms   (a whole process: not like for like) %s\n",
+                    "ansilove, the same screen", ansilove, Judge(false, true));
     }
     PrintVerdict("run BM_RenderFrame and BM_AnsiloveFrame together to compare", "render goal");
   }

@@ -1,18 +1,24 @@
 // The browser reader under load, through skwserve on loopback:
 //
 //   node bench/server_bench.mjs MODE [--smoke]
-//   MODE: idle | latency | all
+//   MODE: idle | latency | flood | all
 //
 // idle:    1000 WebSocket sessions, each brought to the main menu, then left
 //          alone for 30 s: the CPU of everything on the server's side
 //          (skwserve and every program), their memory (PSS), and whether
 //          every session still answers a key.
 // latency: from a key sent to the first screen update received, p99.
+// flood:   one address floods upgrades the server turns away (its share
+//          taken) while a reader from another address loads the page and
+//          opens a session: from the first request to the session's first
+//          screen.
 //
 // --smoke runs each on the least input (a few sessions, a short idle), so
 // that CI sees the driver keep working; its figures are not judged. The
 // environment names the pieces as for the browser reader's tests.
 import fs from 'node:fs';
+import http from 'node:http';
+import net from 'node:net';
 import {
   startServer, openSession, toMainMenu, keys, until, sleep, childPids,
 } from '../server/tests/reader_lib.mjs';
@@ -145,7 +151,63 @@ async function latency() {
   }
 }
 
+async function flood() {
+  console.log('flood: one address floods refused upgrades, a reader from another opens the page and a session');
+  const server = await startServer(['--per-address', '1']);
+  let running = true;
+  try {
+    const holder = openSession(server.url);
+    await holder.opened;
+    await holder.waitFor('Volume');
+    const request = `GET /session HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\nUpgrade: websocket\r\n` +
+      'Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n' +
+      `Origin: http://127.0.0.1:${server.port}\r\n\r\n`;
+    let sent = 0;
+    const open = new Set();
+    // Each upgrade, once closed, is followed by another.
+    const rude = () => {
+      const socket = net.connect(server.port, '127.0.0.1', () => socket.write(request));
+      socket.on('error', () => {});
+      socket.on('close', () => {
+        open.delete(socket);
+        if (running) setImmediate(rude);
+      });
+      open.add(socket);
+      ++sent;
+    };
+    for (let i = 0; i < (smoke ? 50 : 300); ++i) rude();
+    const flooding = { stop: () => { for (const socket of open) socket.destroy(); } };
+    await sleep(smoke ? 500 : 3000);
+    const get = (p) => new Promise((resolve, reject) => {
+      http.get({ host: '127.0.0.1', port: server.port, path: p, localAddress: '127.0.0.2', agent: false }, (res) => {
+        res.resume();
+        res.on('end', () => resolve(res.statusCode));
+      }).on('error', reject);
+    });
+    const t0 = performance.now();
+    const pages = await Promise.all(['/', '/xterm.css', '/reader.css', '/xterm.js', '/addon-webgl.js', '/protocol.js',
+      '/reader.js'].map(get));
+    const other = openSession(server.url, { localAddress: '127.0.0.2' });
+    await other.opened;
+    await until(() => other.firstAt, 10000, 'the first screen');
+    const seconds = (other.firstAt - t0) / 1000;
+    running = false;
+    flooding.stop();
+    if (!pages.every((status) => status === 200)) throw new Error(`the page was not served: ${pages}`);
+    console.log(`  ${sent} upgrades flooded from 127.0.0.1`);
+    goal(seconds <= 1, 'page and session for another address, during the flood', seconds, '1', 's');
+    holder.ws.close();
+    other.ws.close();
+  } catch (e) {
+    fail(String(e));
+  } finally {
+    running = false;
+    await server.stop();
+  }
+}
+
 if (mode === 'idle' || mode === 'all') await idle();
 if (mode === 'latency' || mode === 'all') await latency();
+if (mode === 'flood' || mode === 'all') await flood();
 console.log(failures ? 'server benchmarks: FAILED' : missed ? `server benchmarks: ${missed} goal(s) MISSED` : 'server benchmarks: every goal met');
 process.exit(failures ? 1 : 0);

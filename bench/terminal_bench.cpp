@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/pty_program.h"
@@ -332,12 +333,21 @@ void MeasureIdle() {
 void MeasureStartup() {
   const int runs = gSmoke ? 2 : 20;
   std::printf("\nStart-up (exec until the first screen has been read back; %d runs each) and size\n", runs);
-  std::vector<double> skw3;
+  std::vector<double> skw3, silent;
   long skw3Peak = 0, viewerPeak = 0;
   for (int i = 0; i < runs; ++i) {
     PtyProgram p;
     if (!p.Start(Skw3()) || !Expect(p, "Volume", 5000, "at start-up")) return;
     skw3.push_back(p.LastByteAt() - p.StartedAt());
+  }
+  // TERM=xterm alone: the console asks the terminal, which here answers
+  // nothing, and waits its bounded time.
+  for (int i = 0; i < runs; ++i) {
+    PtyProgram p;
+    ProgramRun asking = Skw3();
+    asking.trueColour = false;
+    if (!p.Start(asking) || !Expect(p, "Volume", 5000, "at start-up, TERM=xterm")) return;
+    silent.push_back(p.LastByteAt() - p.StartedAt());
   }
   // The viewer on its own, in a folder with the screen archive.
   const fs::path folder = fs::temp_directory_path() / ("skw-bench-viewer-" + std::to_string(getpid()));
@@ -390,12 +400,14 @@ void MeasureStartup() {
       Fail("cannot tour the magazine");
     }
   }
-  for (const auto& [name, ms] : {std::pair{"SKW3 (the disk check's first line)", skw3},
-                                 std::pair{"SKWTYPE (the opener's first line)", viewer}}) {
+  // A terminal that answers nothing costs the questions' wait, 100 ms, at most.
+  for (const auto& [name, ms, goal] : {std::tuple{"SKW3 (the disk check's first line)", skw3, 20.0},
+                                       std::tuple{"SKW3, a silent terminal asked", silent, 120.0},
+                                       std::tuple{"SKWTYPE (the opener's first line)", viewer, 20.0}}) {
     if (ms.empty()) continue;
     const Percentiles s = Summarise(ms);
     std::printf("  %-36s median %6.2f ms   p90 %6.2f ms   max %6.2f ms\n", name, s.p50, s.p90, s.max);
-    Goal(s.p50 <= 20, (std::string(name) + " median").c_str(), s.p50, 20, "ms");
+    Goal(s.p50 <= goal, (std::string(name) + " median").c_str(), s.p50, goal, "ms");
   }
   std::printf("  peak resident set: SKW3 %ld KiB, SKWTYPE %ld KiB\n", skw3Peak, viewerPeak);
   Goal(skw3Peak > 0 && skw3Peak <= 8192, "SKW3 peak resident set", skw3Peak / 1024.0, 8, "MiB");

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/cp437.h"
-
 namespace skw {
 namespace {
 
@@ -17,21 +15,6 @@ constexpr int kMoveCost = 4;
 // Cells between the cursor and the next change that are written again
 // rather than jumped over (a cursor move costs about as many bytes).
 constexpr int kMaxRewrite = 3;
-
-// The UTF-8 of every code page 437 character as the screen shows it.
-struct Utf8Table {
-  char bytes[256][4];
-  std::uint8_t length[256];
-  Utf8Table() {
-    for (int code = 0; code < 256; ++code) {
-      std::string text;
-      cp437::AppendUtf8(text, render::ShownGlyph(static_cast<std::uint8_t>(code)));
-      std::memcpy(bytes[code], text.data(), text.size());
-      length[code] = static_cast<std::uint8_t>(text.size());
-    }
-  }
-};
-const Utf8Table kUtf8;
 
 // A select-graphic-rendition sequence: ESC [ parameters m.
 bool IsSgr(const std::string& s) {
@@ -77,6 +60,16 @@ void CellWriter::Invalidate() {
   coloursKnown_ = false;
   currentPair_ = -1;
   cursorRow_ = -1;
+  alternate_ = -1;
+}
+
+void CellWriter::AppendGlyph(std::uint8_t code, std::string& out) {
+  const Glyph& glyph = codes_.glyphs[code];
+  if (!codes_.alternateOn.empty() && alternate_ != static_cast<int>(glyph.alternate)) {
+    out += glyph.alternate ? codes_.alternateOn : codes_.alternateOff;
+    alternate_ = glyph.alternate;
+  }
+  out.append(glyph.bytes, glyph.length);
 }
 
 std::string_view CellWriter::MoveTo(int row, int column) {
@@ -133,6 +126,8 @@ void CellWriter::SetColours(const ScreenFrame& frame, FrameCell cell, std::strin
   if (foreground && background) out += pair.both;
   else if (foreground) out += codes.foreground;
   else if (background) out += codes.background;
+  // A reset of the attributes may end the alternate set too (xterm's does).
+  if (foreground || background) alternate_ = -1;
   sentForeground_ = codes.foreground;
   sentBackground_ = codes.background;
   coloursKnown_ = true;
@@ -238,14 +233,13 @@ void CellWriter::Update(const ScreenFrame& frame, std::string& out) {
         bool rewrite = cursorRow_ == row && gap > 0 && gap <= kMaxRewrite;
         for (int c = cursorColumn_; rewrite && c < column; ++c) rewrite = want[c].colours == currentPair_;
         if (rewrite) {
-          for (int c = cursorColumn_; c < column; ++c)
-            out.append(kUtf8.bytes[want[c].code], kUtf8.length[want[c].code]);
+          for (int c = cursorColumn_; c < column; ++c) AppendGlyph(want[c].code, out);
         } else {
           out += MoveTo(row, column);
         }
       }
       SetColours(frame, cell, out);
-      out.append(kUtf8.bytes[cell.code], kUtf8.length[cell.code]);
+      AppendGlyph(cell.code, out);
       shown[column] = cell;
       // After the last column the terminal's cursor waits to wrap: unknown.
       cursorRow_ = column + 1 < kColumns ? row : -1;

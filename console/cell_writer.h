@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/screen_frame.h"
+#include "console/terminal_glyphs.h"
 
 namespace skw {
 
@@ -35,6 +36,10 @@ struct TerminalCodes {
   // bottom (index) or down at its top (reverse index).
   std::function<std::string(int top, int bottom)> scrollRegion;
   std::string index, reverseIndex;
+  // The bytes of each character, and the switches into and out of the
+  // alternate character set that some of them are drawn in.
+  GlyphTable glyphs = Utf8Glyphs();
+  std::string alternateOn, alternateOff;
 };
 
 class CellWriter {
@@ -68,6 +73,7 @@ class CellWriter {
   };
   const PairCodes& CodesFor(const ScreenFrame& frame, std::uint8_t colours);
   void SetColours(const ScreenFrame& frame, FrameCell cell, std::string& out);
+  void AppendGlyph(std::uint8_t code, std::string& out);
   std::string_view MoveTo(int row, int column);
 
   TerminalCodes codes_;
@@ -95,6 +101,7 @@ class CellWriter {
   std::vector<std::uint32_t> moveAt_;
   std::string moveBytes_;
   int cursorRow_ = -1, cursorColumn_ = -1;  // the terminal's cursor, -1 unknown
+  int alternate_ = -1;  // the terminal draws in the alternate set (1), not (0), unknown (-1)
 };
 
 }  // namespace skw

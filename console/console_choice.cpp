@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "console/browser_console.h"
+#else
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/window_console.h"
+#endif
 
 namespace skw {
 namespace {
@@ -17,6 +21,17 @@ struct NamedConsole {
 };
 
 // The first is the default. A new console is one line here.
+#ifdef __EMSCRIPTEN__
+// The web build has the page alone.
+const NamedConsole kConsoles[] = {{"browser", BrowserConsole()}};
+#else
+// The headless console's settings, read from the environment once, when
+// a run first makes the console.
+const HeadlessSettings& HeadlessFromEnvironment() {
+  static const HeadlessSettings settings = HeadlessSettings::FromEnvironment();
+  return settings;
+}
+
 constexpr NamedConsole kConsoles[] = {
     {"terminal",
      {[]() -> std::unique_ptr<Console> { return TerminalConsole::Make(); },
@@ -25,9 +40,10 @@ constexpr NamedConsole kConsoles[] = {
      {[]() -> std::unique_ptr<Console> { return WindowConsole::Make(); },
       []() -> std::unique_ptr<Console> { return std::make_unique<PresentClient>(); }}},
     {"headless",
-     {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
-      []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }}},
+     {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessFromEnvironment()); },
+      []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false, HeadlessFromEnvironment()); }}},
 };
+#endif
 
 // "terminal or headless", as many as there are.
 std::string ConsoleNames() {
@@ -41,14 +57,13 @@ std::string ConsoleNames() {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 ConsoleMaker QuietConsole() {
-  setenv("SKW_KEYS", "", 1);
-  unsetenv("SKW_SCREEN");
-  unsetenv("SKW_SOUND_LOG");
-  unsetenv("SKW_ADAPTER_FD");
-  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true); },
-          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false); }};
+  // No child maker: a tool's PC never takes an adapter handed over to it.
+  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessSettings{}); },
+          nullptr};
 }
+#endif
 
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
   const char* chosen = std::getenv("SKW_CONSOLE");

@@ -43,14 +43,18 @@ bool StoreScript(Adapter& a, const KeyScript& script) {
 
 }  // namespace
 
-std::unique_ptr<HeadlessConsole> HeadlessConsole::Make(bool owner) {
+HeadlessSettings HeadlessSettings::FromEnvironment() {
+  return {Setting("SKW_KEYS"), Setting("SKW_CLOCK"), Setting("SKW_SCREEN"), Setting("SKW_SOUND_LOG")};
+}
+
+std::unique_ptr<HeadlessConsole> HeadlessConsole::Make(bool owner, const HeadlessSettings& settings) {
   std::unique_ptr<HeadlessConsole> console(new HeadlessConsole);
-  console->screenFile_ = Setting("SKW_SCREEN");
-  console->soundLog_ = Setting("SKW_SOUND_LOG");
+  console->screenFile_ = settings.screenFile;
+  console->soundLog_ = settings.soundLog;
   if (!owner) return console;
 
   Adapter& a = TheAdapter();
-  const KeyScript script = ParseKeyScript(Setting("SKW_KEYS"));
+  const KeyScript script = ParseKeyScript(settings.keys);
   if (!script.error.empty()) {
     std::fprintf(stderr, "SKW_KEYS: %s\n", script.error.c_str());
     return nullptr;
@@ -59,7 +63,7 @@ std::unique_ptr<HeadlessConsole> HeadlessConsole::Make(bool owner) {
     std::fprintf(stderr, "SKW_KEYS: more keys than a run can hold\n");
     return nullptr;
   }
-  const std::string clock = Setting("SKW_CLOCK");
+  const std::string& clock = settings.clock;
   const std::int64_t start = clock.empty() ? 12 * 3600 * 1000LL : ParseClock(clock);
   if (start < 0) {
     std::fprintf(stderr, "SKW_CLOCK must be HH:MM:SS, not %s\n", clock.c_str());

@@ -10,12 +10,22 @@
 
 namespace skw {
 
+// What a run on the headless console is told, as text to be read.
+struct HeadlessSettings {
+  std::string keys;        // SKW_KEYS: the key script
+  std::string clock;       // SKW_CLOCK: HH:MM:SS at the start, or empty for noon
+  std::string screenFile;  // SKW_SCREEN: where the last screen goes, or empty
+  std::string soundLog;    // SKW_SOUND_LOG: where tones are logged, or empty
+
+  static HeadlessSettings FromEnvironment();
+};
+
 class HeadlessConsole final : public Console {
  public:
-  // The owner reads SKW_KEYS and SKW_CLOCK into the adapter; a child program
-  // shares both through it. Returns nullptr with a message on stderr when
-  // the settings cannot be read.
-  static std::unique_ptr<HeadlessConsole> Make(bool owner);
+  // The owner puts the key script and the clock into the adapter; a child
+  // program shares both through it. Returns nullptr with a message on
+  // stderr when the settings cannot be read.
+  static std::unique_ptr<HeadlessConsole> Make(bool owner, const HeadlessSettings& settings);
 
   bool AwaitKey() override;
   void Wait(double ms, bool endOnKey) override;

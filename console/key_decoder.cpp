@@ -62,6 +62,11 @@ int ScanForTilde(int number) {
   return -1;
 }
 
+// An answer that has begun (OSC or DCS) waits longer than a key's sequence.
+bool StartsString(const std::string& bytes) {
+  return bytes.size() >= 2 && bytes[0] == kEsc && (bytes[1] == ']' || bytes[1] == 'P');
+}
+
 // Keys that are single control bytes: Backspace arrives as DEL or BS.
 char PlainKey(unsigned char byte) { return byte == kDelete ? ascii::kBackspace : static_cast<char>(byte); }
 
@@ -81,7 +86,35 @@ void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
   pending_.append(bytes);
 }
 
-double KeyDecoder::Deadline() const { return pending_.empty() ? -1 : pendingSince_ + kEscapeWaitMs; }
+double KeyDecoder::Deadline() const {
+  if (pending_.empty()) return -1;
+  return pendingSince_ + (StartsString(pending_) ? kAnswerWaitMs : kEscapeWaitMs);
+}
+
+bool KeyDecoder::StillWaiting(double nowMs) const { return nowMs < Deadline(); }
+
+std::vector<std::string> KeyDecoder::TakeAnswers() { return std::exchange(answers_, {}); }
+
+KeyDecoder::Match KeyDecoder::MatchString(std::size_t& length) const {
+  // Precondition: ESC ] or ESC P has been read. OSC ends with BEL or ST
+  // (ESC \), DCS with ST. One too long, or broken by another sequence, is
+  // no answer after all.
+  const bool osc = pending_[1] == ']';
+  for (std::size_t i = 2; i < pending_.size(); ++i) {
+    if (i >= kLongestAnswer) return Match::Unknown;
+    if (osc && pending_[i] == ascii::kBell) {
+      length = i + 1;
+      return Match::Answer;
+    }
+    if (pending_[i] == kEsc) {
+      if (i + 1 == pending_.size()) return Match::Partial;
+      if (pending_[i + 1] != '\\') return Match::Unknown;
+      length = i + 2;
+      return Match::Answer;
+    }
+  }
+  return Match::Partial;
+}
 
 KeyDecoder::Match KeyDecoder::MatchCharacter(KeyCode& key, std::size_t& length) const {
   const auto lead = static_cast<unsigned char>(pending_[0]);
@@ -120,6 +153,8 @@ KeyDecoder::Match KeyDecoder::MatchCsi(KeyCode& key, std::size_t& length) const 
     key = ExtendedKey(f->scanCode);
     return Match::Key;
   }
+  // A device attributes report, ESC [ ? ... c, answers a question.
+  const bool report = i < pending_.size() && pending_[i] == '?';
   int firstNumber = 0;
   bool inFirst = true;
   for (; i < pending_.size(); ++i) {
@@ -130,6 +165,7 @@ KeyDecoder::Match KeyDecoder::MatchCsi(KeyCode& key, std::size_t& length) const 
       inFirst = false;
     } else if (c >= 0x40 && c <= 0x7E) {
       length = i + 1;
+      if (report && c == 'c') return Match::Answer;
       const int code = c == '~' ? ScanForTilde(firstNumber) : ScanForFinal(c);
       if (code < 0) return Match::Unknown;
       key = ExtendedKey(code);
@@ -159,6 +195,10 @@ KeyDecoder::Match KeyDecoder::MatchSequence(KeyCode& key, std::size_t& length) c
     const Match csi = MatchCsi(key, length);
     return csi == Match::Unknown && partial ? Match::Partial : csi;
   }
+  if (second == ']' || second == 'P') {
+    const Match string = MatchString(length);
+    if (string != Match::Unknown) return string;
+  }
   if (second == 'O') {
     if (pending_.size() < 3) return Match::Partial;
     length = 3;
@@ -184,13 +224,14 @@ KeyCode KeyDecoder::Next(double nowMs) {
     std::size_t length = 0;
     Match match = pending_[0] == kEsc ? MatchSequence(key, length) : MatchCharacter(key, length);
     if (match == Match::Partial) {
-      if (nowMs < pendingSince_ + kEscapeWaitMs) return {};
+      if (StillWaiting(nowMs)) return {};
       // Silence after the start of a sequence: an ESC was the Escape key; a
       // broken UTF-8 lead byte is dropped.
       length = 1;
       match = pending_[0] == kEsc ? Match::Key : Match::Unknown;
       key = KeyCode(1, kEsc);
     }
+    if (match == Match::Answer) answers_.push_back(pending_.substr(0, length));
     pending_.erase(0, length);
     pendingSince_ = nowMs;
     if (match == Match::Key) return key;

@@ -1,7 +1,9 @@
 // Turns the bytes a terminal sends into PC keys. It is handed bytes and the
 // time they arrived; it answers keys, or that it needs more bytes until a
 // deadline (a lone Escape is told from the start of a sequence by 50 ms of
-// silence).
+// silence). What the terminal sends in answer to a question (an OSC or DCS
+// string, a device attributes report) is no key: it is set aside for
+// TakeAnswers, in the order it came.
 #pragma once
 
 #include <string>
@@ -14,6 +16,9 @@
 namespace skw {
 
 inline constexpr double kEscapeWaitMs = 50;
+// How long an answer that has begun may take to end, and how long it may be.
+inline constexpr double kAnswerWaitMs = 1000;
+inline constexpr std::size_t kLongestAnswer = 512;
 
 class KeyDecoder {
  public:
@@ -31,8 +36,16 @@ class KeyDecoder {
   // negative value when nothing is pending.
   double Deadline() const;
 
+  // The terminal's answers decoded since the last call, each whole from its
+  // ESC to its end.
+  std::vector<std::string> TakeAnswers();
+
  private:
-  enum class Match { Key, Partial, Unknown };
+  enum class Match { Key, Answer, Partial, Unknown };
+  // An OSC or DCS string, to its BEL or ST.
+  Match MatchString(std::size_t& length) const;
+  // Still waiting, at `nowMs`, for more of what pending_ starts with.
+  bool StillWaiting(double nowMs) const;
   Match MatchSequence(KeyCode& key, std::size_t& length) const;
   Match MatchCsi(KeyCode& key, std::size_t& length) const;
   Match MatchCharacter(KeyCode& key, std::size_t& length) const;
@@ -40,6 +53,7 @@ class KeyDecoder {
   std::vector<std::pair<std::string, KeyCode>> extra_;
   std::string pending_;
   double pendingSince_ = -1;
+  std::vector<std::string> answers_;
 };
 
 }  // namespace skw

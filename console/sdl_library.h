@@ -18,6 +18,7 @@ namespace skw {
   X(SDL_WasInit) \
   X(SDL_Quit) \
   X(SDL_GetError) \
+  X(SDL_GetCurrentVideoDriver) \
   X(SDL_RegisterEvents) \
   X(SDL_PushEvent) \
   X(SDL_WaitEvent) \
@@ -28,22 +29,16 @@ namespace skw {
   X(SDL_GetWindowFlags) \
   X(SDL_SetWindowFullscreen) \
   X(SDL_SetWindowMinimumSize) \
-  X(SDL_CreateRenderer) \
-  X(SDL_DestroyRenderer) \
-  X(SDL_GetRendererOutputSize) \
-  X(SDL_SetRenderDrawColor) \
-  X(SDL_RenderClear) \
-  X(SDL_RenderCopy) \
-  X(SDL_SetRenderTarget) \
-  X(SDL_RenderPresent) \
-  X(SDL_CreateTexture) \
-  X(SDL_DestroyTexture) \
-  X(SDL_UpdateTexture) \
-  X(SDL_SetTextureScaleMode) \
+  X(SDL_SetWindowTitle) \
+  X(SDL_GetWindowSurface) \
+  X(SDL_UpdateWindowSurface) \
+  X(SDL_UpdateWindowSurfaceRects) \
+  X(SDL_ConvertPixels) \
   X(SDL_OpenAudioDevice) \
   X(SDL_CloseAudioDevice) \
   X(SDL_PauseAudioDevice) \
   X(SDL_QueueAudio) \
+  X(SDL_ClearQueuedAudio) \
   X(SDL_GetQueuedAudioSize)
 // clang-format on
 

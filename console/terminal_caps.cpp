@@ -81,12 +81,12 @@ constexpr const char* kAixtermFamilies[] = {"xterm",   "rxvt",  "vte",  "gnome",
 // The standard PC colours in ANSI order (black, red, green, yellow, blue,
 // magenta, cyan, white, then the bright ones), as the default DAC has them.
 // clang-format off
-constexpr Rgb kAnsi16[16] = {
+constexpr Palette16 kAnsi16 = {{
     {0, 0, 0},       {170, 0, 0},     {0, 170, 0},     {170, 85, 0},
     {0, 0, 170},     {170, 0, 170},   {0, 170, 170},   {170, 170, 170},
     {85, 85, 85},    {255, 85, 85},   {85, 255, 85},   {255, 255, 85},
     {85, 85, 255},   {255, 85, 255},  {85, 255, 255},  {255, 255, 255},
-};
+}};
 // clang-format on
 
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -109,10 +109,11 @@ double Linear(std::uint8_t v) {
 double Luminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
 
 // The nearest of the indices [0, count) to a colour.
-int NearestOf(Rgb colour, int count) {
+int NearestOf(Rgb colour, int count, const Palette16& palette) {
   int best = 0;
   for (int i = 1; i < count; ++i) {
-    if (Distance(colour, PaletteColour(i)) < Distance(colour, PaletteColour(best))) best = i;
+    if (Distance(colour, PaletteColour(i, palette)) < Distance(colour, PaletteColour(best, palette)))
+      best = i;
   }
   return best;
 }
@@ -121,9 +122,10 @@ int NearestOf(Rgb colour, int count) {
 // background looks the same behind every text), a foreground of the indices
 // [first, fgEnd) as near the PC's as can be while the pair stays as readable
 // as the PC's, up to 3:1; the most readable one where none is.
-ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
+ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd, const Palette16& palette) {
+  auto Shown = [&palette](int index) { return PaletteColour(index, palette); };
   ColourPair pair{first, bgIndex};
-  const Rgb shownBg = PaletteColour(pair.bg);
+  const Rgb shownBg = Shown(pair.bg);
   const bool distinct = Distance(fg, bg) >= kDistinct;
   const double needed = distinct ? std::min(3.0, ContrastRatio(fg, bg)) : 1.0;
   // A grey stays a grey where one will do (white on grey becomes black on
@@ -131,18 +133,17 @@ ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
   auto neutral = [](Rgb c) { return c.r == c.g && c.g == c.b; };
   int best = -1, mostReadable = first;
   for (int i = first; i < fgEnd; ++i) {
-    if (ContrastRatio(PaletteColour(i), shownBg) > ContrastRatio(PaletteColour(mostReadable), shownBg))
-      mostReadable = i;
+    if (ContrastRatio(Shown(i), shownBg) > ContrastRatio(Shown(mostReadable), shownBg)) mostReadable = i;
   }
   for (const bool greysOnly : {neutral(fg), false}) {
     for (int i = first; i < fgEnd; ++i) {
-      const Rgb shown = PaletteColour(i);
+      const Rgb shown = Shown(i);
       if (greysOnly && !neutral(shown)) continue;
       if (distinct && (shown == shownBg || ContrastRatio(shown, shownBg) < needed)) continue;
       // Of colours as near, one that is a grey as the PC's is, then the more
       // readable (light blue on black: cyan, not grey or magenta).
       auto rank = [&](int index) {
-        const Rgb c = PaletteColour(index);
+        const Rgb c = Shown(index);
         return std::tuple(Distance(fg, c), neutral(c) != neutral(fg), -ContrastRatio(c, shownBg));
       };
       if (best < 0 || rank(i) < rank(best)) best = i;
@@ -155,8 +156,10 @@ ColourPair Readable(Rgb fg, Rgb bg, int bgIndex, int first, int fgEnd) {
 
 }  // namespace
 
-Rgb PaletteColour(int index) {
-  if (index < 16) return kAnsi16[index];
+const Palette16& VgaColours() { return kAnsi16; }
+
+Rgb PaletteColour(int index, const Palette16& palette) {
+  if (index < 16) return palette[static_cast<std::size_t>(index)];
   if (index >= 232) {
     const auto level = static_cast<std::uint8_t>(8 + (index - 232) * 10);
     return {level, level, level};
@@ -185,9 +188,9 @@ int Nearest256(Rgb c) {
   return Distance(c, PaletteColour(grey)) < Distance(c, PaletteColour(cube)) ? grey : cube;
 }
 
-int NearestAnsi16(Rgb c) { return NearestOf(c, 16); }
+int NearestAnsi16(Rgb c) { return NearestOf(c, 16, kAnsi16); }
 
-ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
+ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg, const Palette16& palette) {
   switch (depth) {
     case ColourDepth::TrueColour:
     case ColourDepth::Palette256: {
@@ -197,19 +200,21 @@ ColourPair MapPair(ColourDepth depth, Rgb fg, Rgb bg) {
       const bool kept =
           Distance(fg, bg) < kDistinct ||
           (!(shownFg == shownBg) && ContrastRatio(shownFg, shownBg) >= std::min(3.0, ContrastRatio(fg, bg)));
-      return kept ? nearest : Readable(fg, bg, nearest.bg, 16, 256);
+      return kept ? nearest : Readable(fg, bg, nearest.bg, 16, 256, palette);
     }
-    case ColourDepth::Bright16: return {NearestAnsi16(fg), NearestAnsi16(bg)};
-    case ColourDepth::BoldBright16: return Readable(fg, bg, NearestOf(bg, 8), 0, 16);
-    case ColourDepth::Basic8: return Readable(fg, bg, NearestOf(bg, 8), 0, 8);
+    // The terminal's own sixteen may be far from the PC's (xterm's grey is
+    // nearly white): each pair is chosen against them.
+    case ColourDepth::Bright16: return Readable(fg, bg, NearestOf(bg, 16, palette), 0, 16, palette);
+    case ColourDepth::BoldBright16: return Readable(fg, bg, NearestOf(bg, 8, palette), 0, 16, palette);
+    case ColourDepth::Basic8: return Readable(fg, bg, NearestOf(bg, 8, palette), 0, 8, palette);
   }
   return {};
 }
 
-std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg) {
+std::pair<Rgb, Rgb> ShownPair(ColourDepth depth, Rgb fg, Rgb bg, const Palette16& palette) {
   if (depth == ColourDepth::TrueColour) return {fg, bg};
-  const ColourPair pair = MapPair(depth, fg, bg);
-  return {PaletteColour(pair.fg), PaletteColour(pair.bg)};
+  const ColourPair pair = MapPair(depth, fg, bg, palette);
+  return {PaletteColour(pair.fg, palette), PaletteColour(pair.bg, palette)};
 }
 
 std::string TerminalCaps::MoveTo(int row, int column) const {
@@ -230,7 +235,7 @@ ColourCodes TerminalCaps::Colours(Rgb fg, Rgb bg) const {
     }
     case ColourDepth::Palette256:
     case ColourDepth::Bright16: {
-      const ColourPair pair = MapPair(depth, fg, bg);
+      const ColourPair pair = MapPair(depth, fg, bg, palette);
       if (bright == BrightCodes::Terminfo || depth == ColourDepth::Palette256)
         return {Parameterised(setForeground, pair.fg), Parameterised(setBackground, pair.bg)};
       auto aixterm = [](const std::string& cap, int colour, int brightBase) {
@@ -242,7 +247,7 @@ ColourCodes TerminalCaps::Colours(Rgb fg, Rgb bg) const {
     case ColourDepth::BoldBright16:
     case ColourDepth::Basic8: {
       // One sequence from the plain state: bold is undone only by a reset.
-      const ColourPair pair = MapPair(depth, fg, bg);
+      const ColourPair pair = MapPair(depth, fg, bg, palette);
       return {resetAttributes + (pair.fg >= 8 ? boldOn : "") + Parameterised(setForeground, pair.fg & 7) +
                   Parameterised(setBackground, pair.bg),
               {}};
@@ -271,7 +276,19 @@ TerminalCodes TerminalCaps::Codes() const {
     codes.scrollRegion = [this](int top, int bottom) { return Parameterised(scrollRegion, top, bottom); };
   codes.index = index;
   codes.reverseIndex = reverseIndex;
+  if (encoding != TextEncoding::Utf8) {
+    codes.glyphs = NarrowGlyphs(encoding, UsesAlternate() ? alternateChars : "");
+    if (UsesAlternate()) {
+      codes.alternateOn = alternateOn;
+      codes.alternateOff = alternateOff;
+    }
+  }
   return codes;
+}
+
+bool TerminalCaps::UsesAlternate() const {
+  return encoding != TextEncoding::Utf8 && !alternateChars.empty() && !alternateOn.empty() &&
+         !alternateOff.empty();
 }
 
 bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
@@ -308,6 +325,11 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
   caps.scrollRegion = StringCap("csr");
   caps.index = StringCap("ind");
   caps.reverseIndex = StringCap("ri");
+  caps.encoding = LocaleEncoding();
+  caps.alternateChars = StringCap("acsc");
+  caps.alternateOn = StringCap("smacs");
+  caps.alternateOff = StringCap("rmacs");
+  caps.alternateEnable = StringCap("enacs");
   const int colours = tigetnum("colors");
   const char* colorterm = std::getenv("COLORTERM");
   const std::string name = termname();
@@ -330,6 +352,7 @@ bool LoadTerminalCaps(int fd, TerminalCaps& caps, std::string& reason) {
   } else {
     caps.depth = ColourDepth::Basic8;
   }
+  caps.askTerminal = caps.depth != ColourDepth::TrueColour && !family("linux");
   for (const auto& key : kKeyCaps) {
     const std::string bytes = StringCap(key.name);
     if (!bytes.empty()) caps.keys.emplace_back(bytes, ExtendedKey(key.scanCode));

@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "console/console_thread.h"
 #include "console/frame_pacer.h"
 #include "console/real_clock.h"
+#include "console/terminal_questions.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
@@ -173,7 +176,7 @@ void TerminalConsole::Finish(int) {
 //                                            last screen shows
 //   3 the wake pipe                        3 closed
 //   4 handlers: resize, continue, stop     4 the default handlers
-//   5 the input and render threads         5 stopped and joined
+//   5 the input, render and key threads    5 stopped and joined
 //
 // Steps 1 and 2 are undone by GiveBackTerminal, which a signal handler may
 // call too: its bytes are prepared ahead by PrepareGiveBackBytes.
@@ -188,10 +191,28 @@ void TerminalConsole::PrepareGiveBackBytes() {
   gLeaveShown.store(next);
 }
 
+void TerminalConsole::AskTerminal(TerminalCaps& caps) {
+  Send(TerminalQuestions());
+  TerminalReport report;
+  const double giveUp = MonotonicMs() + kQuestionWaitMs;
+  for (double now = MonotonicMs(); !report.attributes && now < giveUp; now = MonotonicMs()) {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(giveUp - now) + 1) <= 0) continue;
+    char bytes[1024];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs()))
+      early_.push_back(key);
+    for (const std::string& answer : decoder_.TakeAnswers()) ReadAnswer(answer, report);
+  }
+  ApplyReport(report, caps);
+}
+
 bool TerminalConsole::SetUp(std::string& reason) {
-  if (!LoadTerminalCaps(STDOUT_FILENO, caps_, reason)) return false;
-  decoder_ = KeyDecoder(caps_.keys);
-  painter_ = std::make_unique<TerminalPainter>(caps_);
+  TerminalCaps caps;
+  if (!LoadTerminalCaps(STDOUT_FILENO, caps, reason)) return false;
+  decoder_ = KeyDecoder(caps.keys);
 
   // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {
@@ -204,8 +225,14 @@ bool TerminalConsole::SetUp(std::string& reason) {
   cfmakeraw(&raw_);
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
+  // Keys typed before the start are kept, as those typed while it waits.
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
   tookTerminal_ = true;
+  // The answers come in raw mode, unechoed.
+  if (caps.askTerminal) AskTerminal(caps);
+  painter_ = std::make_unique<TerminalPainter>(caps);
+  painter_->OfferWindow(std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+  narrowLocale_ = caps.encoding != TextEncoding::Utf8;
   // 2
   PrepareGiveBackBytes();
   Send(painter_->TakeBytes());
@@ -223,6 +250,9 @@ bool TerminalConsole::SetUp(std::string& reason) {
   handlersInstalled_ = true;
   // 5
   running_ = true;
+  held_ = std::make_unique<HeldKeys>([] { Wake(); });
+  for (const KeyCode& key : std::exchange(early_, {})) DeliverKey(key);
+  feeder_ = StartConsoleThread([this] { held_->Feed(); });
   input_ = StartConsoleThread([this] { InputLoop(); });
   render_ = StartConsoleThread([this] { RenderLoop(); });
   return true;
@@ -236,6 +266,8 @@ void TerminalConsole::TearDown(bool showLastScreen) {
     AskForPresent(TheAdapter());
     input_.join();
     render_.join();
+    held_->Stop();
+    feeder_.join();
   }
   if (showLastScreen && tookTerminal_) {
     Adapter& a = TheAdapter();
@@ -262,6 +294,9 @@ void TerminalConsole::TearDown(bool showLastScreen) {
     GiveBackTerminal();
     gModesSaved = 0;
     tookTerminal_ = false;
+    if (narrowLocale_)
+      std::fprintf(
+          stderr, "Skarnweave drew stand-ins for lines and blocks: a UTF-8 locale shows the art as drawn.\n");
   }
 }
 
@@ -341,8 +376,9 @@ void TerminalConsole::InputLoop() {
   while (running_) {
     const double deadline = decoder_.Deadline();
     const int timeout = deadline < 0 ? -1 : std::max(0, static_cast<int>(deadline - MonotonicMs()) + 1);
-    // While the terminal is given back, its input is the shell's.
-    fds[0].fd = gGivenBack.load() == 0 ? STDIN_FILENO : -1;
+    // While the terminal is given back, its input is the shell's; while
+    // enough keys are held, the terminal keeps what follows.
+    fds[0].fd = gGivenBack.load() == 0 && !held_->Full() ? STDIN_FILENO : -1;
     if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) HandleWake();
     if (fds[0].fd >= 0 && gGivenBack.load() == 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) &&
@@ -384,19 +420,22 @@ bool TerminalConsole::ReadTerminal() {
 }
 
 void TerminalConsole::DeliverKeys() {
-  for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs())) {
-    if (key == CharacterKey(ascii::kCtrlC)) {
-      // Ctrl-C ends the program cleanly, as an interrupt does.
-      kill(getpid(), SIGINT);
-      continue;
-    }
-    if (key == CharacterKey(ascii::kCtrlZ)) {
-      // Ctrl-Z suspends the job as in a shell: the terminal is given back
-      // first, and taken again when the job continues in the foreground.
-      Suspend();
-      continue;
-    }
-    PushKey(key);
+  for (KeyCode key = decoder_.Next(MonotonicMs()); !key.empty(); key = decoder_.Next(MonotonicMs()))
+    DeliverKey(key);
+  // Answers that came too late for the questions are no keys either.
+  decoder_.TakeAnswers();
+}
+
+void TerminalConsole::DeliverKey(const KeyCode& key) {
+  if (key == CharacterKey(ascii::kCtrlC)) {
+    // Ctrl-C ends the program cleanly, as an interrupt does.
+    kill(getpid(), SIGINT);
+  } else if (key == CharacterKey(ascii::kCtrlZ)) {
+    // Ctrl-Z suspends the job as in a shell: the terminal is given back
+    // first, and taken again when the job continues in the foreground.
+    Suspend();
+  } else {
+    held_->Add(key);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/held_keys.h"
 #include "console/key_decoder.h"
 #include "console/present_client.h"
 #include "console/present_state.h"
@@ -49,6 +50,9 @@ class TerminalConsole final : public PresentClient {
   // Takes the terminal; false, with the reason, when it cannot. What was set
   // up by then is undone by TearDown, step for step.
   bool SetUp(std::string& reason);
+  // Asks the terminal what terminfo does not say (terminal_questions.h),
+  // waiting a bounded time; the keys typed meanwhile are kept in early_.
+  void AskTerminal(TerminalCaps& caps);
   // Gives the terminal back as it was, with the last screen left in it when
   // showLastScreen.
   void TearDown(bool showLastScreen);
@@ -66,27 +70,31 @@ class TerminalConsole final : public PresentClient {
   // Reads what the terminal typed into the decoder; false when the terminal
   // hung up.
   bool ReadTerminal();
-  // The decoded keys into the buffer; Ctrl-C and Ctrl-Z act at once.
+  // The decoded keys to the held keys, which the buffer takes as it has
+  // room; Ctrl-C and Ctrl-Z act at once.
   void DeliverKeys();
+  void DeliverKey(const KeyCode& key);
   void RenderLoop();
   // Shows the adapter as of `showing`; false when nothing had to be sent.
   bool Render(const PresentState::Showing& showing);
   void Send(const std::string& bytes);
 
-  TerminalCaps caps_;
   struct termios saved_ {
   }, raw_{};
   bool tookTerminal_ = false;
   bool handlersInstalled_ = false;
   std::unique_ptr<TerminalPainter> painter_;
   KeyDecoder decoder_;
+  std::vector<KeyCode> early_;  // typed while the terminal was asked
+  bool narrowLocale_ = false;   // the locale is not UTF-8: stand-ins drawn
   ScreenFrame frame_;
   PresentState present_;
   int leaveRow_ = -1;                        // where the give-back bytes leave the cursor
   std::atomic<std::uint32_t> startFits_{0};  // the terminal has had room for 80 x 25
   bool started_ = false;                     // the program's side: the start is no longer held
   std::atomic<bool> running_{false};
-  std::thread input_, render_;
+  std::unique_ptr<HeldKeys> held_;
+  std::thread input_, render_, feeder_;
   int wakePipe_[2] = {-1, -1};
 };
 

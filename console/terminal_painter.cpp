@@ -1,6 +1,7 @@
 #include "console/terminal_painter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace skw {
 namespace {
@@ -27,7 +28,8 @@ std::string WindowSizeRequest(int rows, int columns) {
 
 }  // namespace
 
-TerminalPainter::TerminalPainter(const TerminalCaps& caps) : caps_(caps), writer_(caps.Codes()) {}
+// The writer's codes refer to the painter's own copy of the capabilities.
+TerminalPainter::TerminalPainter(const TerminalCaps& caps) : caps_(caps), writer_(caps_.Codes()) {}
 
 void TerminalPainter::Resize(int rows, int columns) {
   rows_ = rows;
@@ -36,7 +38,12 @@ void TerminalPainter::Resize(int rows, int columns) {
   taken_ = false;
 }
 
-std::string TerminalPainter::TakeBytes() const { return caps_.keypadOn + caps_.hideCursor + caps_.clearAll; }
+std::string TerminalPainter::TakeBytes() const {
+  return (caps_.UsesAlternate() ? caps_.alternateEnable : "") + caps_.keypadOn + caps_.hideCursor +
+         caps_.clearAll;
+}
+
+std::string TerminalPainter::PlainText() const { return caps_.UsesAlternate() ? caps_.alternateOff : ""; }
 
 int TerminalPainter::LeaveRow(const ScreenFrame& frame) const {
   return std::min(RowsInUse(frame), std::max(rows_ - 1, 0));
@@ -48,19 +55,23 @@ std::string TerminalPainter::GiveBackBytes(const ScreenFrame& frame) const {
   // prompt comes on the first row under what the screen shows; only a screen
   // that shows something on the terminal's last row has the prompt written
   // over the start of that row, the one place left that scrolls nothing.
-  return caps_.resetAttributes + caps_.showCursor + caps_.keypadOff + caps_.MoveTo(LeaveRow(frame), 0);
+  return PlainText() + caps_.resetAttributes + caps_.showCursor + caps_.keypadOff +
+         caps_.MoveTo(LeaveRow(frame), 0);
 }
 
 std::string TerminalPainter::SizeNotice(int rowsNeeded) const {
-  const std::string lines[] = {
+  std::vector<std::string> lines{
       "Skarnweave needs a terminal of 80 x " + std::to_string(rowsNeeded) + ";",
       "this one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ".",
-      "Enlarge the window to go on,", "or press Ctrl-C to leave."};
-  constexpr int kLines = 4;
-  std::string out = caps_.resetAttributes + caps_.clearAll;
-  const int top = std::max(0, (rows_ - kLines) / 2);
-  for (int i = 0; i < kLines && top + i < rows_; ++i) {
-    const std::string line = lines[i].substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+      "Enlarge the window to go on,"};
+  if (offerWindow_) lines.emplace_back("or run skarnweave --window,");
+  lines.emplace_back("or press Ctrl-C to leave.");
+  const int count = static_cast<int>(lines.size());
+  std::string out = PlainText() + caps_.resetAttributes + caps_.clearAll;
+  const int top = std::max(0, (rows_ - count) / 2);
+  for (int i = 0; i < count && top + i < rows_; ++i) {
+    const std::string line =
+        lines[static_cast<std::size_t>(i)].substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
     out += caps_.MoveTo(top + i, std::max(0, (columns_ - static_cast<int>(line.size())) / 2)) + line;
   }
   return out;

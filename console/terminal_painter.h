@@ -17,6 +17,8 @@ namespace skw {
 class TerminalPainter {
  public:
   explicit TerminalPainter(const TerminalCaps& caps);
+  TerminalPainter(const TerminalPainter&) = delete;
+  TerminalPainter& operator=(const TerminalPainter&) = delete;
 
   // The terminal is `rows` x `columns` (a new size, or the same after a
   // stop or a child's end): the next Paint takes the terminal again and
@@ -24,6 +26,8 @@ class TerminalPainter {
   void Resize(int rows, int columns);
   // Appends what brings the terminal from what was sent to `frame`.
   void Paint(const ScreenFrame& frame, std::string& out);
+  // The size notice also offers the window console (a display is near).
+  void OfferWindow(bool offer) { offerWindow_ = offer; }
   // The terminal has room for 80 x `rows`.
   bool Fits(int rows) const { return columns_ >= 80 && rows_ >= rows; }
 
@@ -40,6 +44,8 @@ class TerminalPainter {
   // Shown while the terminal is smaller than the text mode, centred.
   std::string SizeNotice(int rowsNeeded) const;
   void PaintCells(const ScreenFrame& frame, std::string& out);
+  // Back from the alternate character set, where the cells may use it.
+  std::string PlainText() const;
 
   TerminalCaps caps_;
   CellWriter writer_;
@@ -50,6 +56,7 @@ class TerminalPainter {
   bool cursorVisible_ = false;
   int cursorCell_ = -1;
   int askedRows_ = 0;  // rows last asked of the terminal (0: never asked)
+  bool offerWindow_ = false;
 };
 
 }  // namespace skw

@@ -5,11 +5,15 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console_thread.h"
@@ -18,6 +22,7 @@
 #include "console/screen_file.h"
 #include "console/sdl_library.h"
 #include "console/window_keys.h"
+#include "console/window_picture.h"
 #include "platform/adapter.h"
 #include "platform/futex.h"
 #include "platform/key_buffer.h"
@@ -35,12 +40,40 @@ constexpr Sint16 kToneLevel = 8000;
 // notes follow each other without the device being opened for each.
 constexpr double kSoundLingerMs = 500;
 
-bool SquarePixels(std::string& reason) {
-  const char* setting = std::getenv("SKW_WINDOW");
-  if (!setting || !*setting) return false;
-  if (std::strcmp(setting, "720x400") == 0) return true;
-  reason = std::string("SKW_WINDOW must be 720x400 (square pixels) or unset (4:3), not ") + setting;
-  return false;
+// How the window starts, from SKW_WINDOW.
+struct WindowSettings {
+  bool square = false, fullscreen = false, muted = false;
+};
+
+struct SettingWord {
+  std::string_view word;
+  bool WindowSettings::*setting;
+};
+
+constexpr SettingWord kSettingWords[] = {
+    {"720x400", &WindowSettings::square},
+    {"fullscreen", &WindowSettings::fullscreen},
+    {"mute", &WindowSettings::muted},
+};
+
+bool ReadSettings(WindowSettings& settings, std::string& reason) {
+  const char* list = std::getenv("SKW_WINDOW");
+  if (!list) return true;
+  for (std::string_view rest = list; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view word = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (word.empty()) continue;
+    const auto known = std::find_if(std::begin(kSettingWords), std::end(kSettingWords),
+                                    [&](const SettingWord& w) { return w.word == word; });
+    if (known == std::end(kSettingWords)) {
+      reason = "SKW_WINDOW lists 720x400 (square pixels), fullscreen or mute, separated by commas; not " +
+               std::string(word);
+      return false;
+    }
+    settings.*(known->setting) = true;
+  }
+  return true;
 }
 
 // ALSA reports on stderr, by itself, a machine without a sound card; here
@@ -57,20 +90,31 @@ void QuietSoundLibrary() {
 }  // namespace
 
 struct WindowConsole::Window {
-  bool square = false;
+  WindowSettings settings;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* screen = nullptr;  // the VGA's 720 x 400 dots (640 x 400 in 8-dot characters)
-  int screenWidth = render::kWidth;
-  SDL_Texture* scaled = nullptr;  // those dots scaled by whole numbers, for the 4:3 filter
-  int scaledWidth = 0, scaledHeight = 0;
-  std::vector<render::Pixel> pixels = std::vector<render::Pixel>(render::kWidth * render::kHeight);
+  SDL_Surface* surface = nullptr;  // the window's pixels, which the display shows
+  std::optional<WindowPicture> picture;
+  // The VGA's dots as the window shows them, and the next showing's: 720 x
+  // 400, or 640 x 400 in 8-dot characters.
+  int dotsWidth = render::kWidth;
+  std::vector<render::Pixel> shown = std::vector<render::Pixel>(render::kWidth * render::kHeight);
+  std::vector<render::Pixel> next = std::vector<render::Pixel>(render::kWidth * render::kHeight);
+  std::vector<render::Pixel> scratch;  // pixels on their way to the surface
   Uint32 wakeEvent = 0;
   std::atomic<bool> running{true};
   std::atomic<bool> wakePending{false};
 
   PresentState present;
-  bool redraw = true;  // the window's own reasons: shown, resized, full screen
+  // The window's own reasons to draw: a new size (all of it drawn again), a
+  // part of it uncovered (sent again as it is).
+  bool resized = true, exposed = false;
+  bool chordText = false;  // the next text event is a chord's
+
+  // The program has ended: the window waits for a key or its closing,
+  // which `released` tells the program's thread.
+  std::atomic<bool> ended{false};
+  std::atomic<bool> released{false};
+  std::string titleShown;
 
   bool audioTried = false;
   SDL_AudioDeviceID audio = 0;
@@ -81,9 +125,13 @@ struct WindowConsole::Window {
   void Run();
   void Bridge();
   void Wake();
+  void Release();
   void Handle(const SDL_Event& event);
+  void Command(WindowCommand command);
   void Show();
-  void Draw();
+  void Draw(const std::vector<Box>& dots);
+  void Send(const std::vector<Box>& pixels);
+  std::string Title() const;
   void PlayTone(double hertz, double ms);
   double Timeout() const;
 };
@@ -95,6 +143,11 @@ void WindowConsole::Window::Wake() {
   // A push that failed (a full queue) must not leave the flag up, or no wake
   // would ever be sent again.
   if (sdl->SDL_PushEvent(&event) != 1) wakePending.store(false);
+}
+
+void WindowConsole::Window::Release() {
+  released = true;
+  released.notify_all();
 }
 
 // Setup and teardown, mirror images.
@@ -112,22 +165,25 @@ bool WindowConsole::Window::Open(std::string& reason) {
              sdl->SDL_GetError() + ")";
     return false;
   }
+  // On X the window's pixels go to the server through shared memory, a box
+  // at a time, so that a turn of the cursor sends one cell. SDL would else
+  // draw them through OpenGL, the whole window at every showing, which
+  // without a graphics card is the processor's work on all its cores.
+  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   wakeEvent = sdl->SDL_RegisterEvents(1);
+  const bool square = settings.square;
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;
-  window = sdl->SDL_CreateWindow("Skarnweave", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_RESIZABLE);
-  if (window)
-    renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-  if (window && !renderer) renderer = sdl->SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer)
-    screen = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    render::kWidth, render::kHeight);
-  if (!screen) {
+  titleShown = Title();
+  window =
+      sdl->SDL_CreateWindow(titleShown.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (window) surface = sdl->SDL_GetWindowSurface(window);
+  if (!surface) {
     reason = std::string("cannot open a window: ") + sdl->SDL_GetError();
     Close();
     return false;
   }
-  sdl->SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
   sdl->SDL_SetWindowMinimumSize(window, render::kWidth / 4, render::kHeight / 4);
   return true;
 }
@@ -135,13 +191,10 @@ bool WindowConsole::Window::Open(std::string& reason) {
 void WindowConsole::Window::Close() {
   if (audio) sdl->SDL_CloseAudioDevice(audio);
   audio = 0;
-  if (scaled) sdl->SDL_DestroyTexture(scaled);
-  if (screen) sdl->SDL_DestroyTexture(screen);
-  if (renderer) sdl->SDL_DestroyRenderer(renderer);
+  // The surface belongs to the window.
   if (window) sdl->SDL_DestroyWindow(window);
-  scaled = screen = nullptr;
-  renderer = nullptr;
   window = nullptr;
+  surface = nullptr;
   sdl->SDL_Quit();
 }
 
@@ -167,6 +220,10 @@ void WindowConsole::Window::Run() {
       while (sdl->SDL_PollEvent(&event)) Handle(event);
     }
     if (!running) break;
+    if (std::string title = Title(); title != titleShown) {
+      titleShown = std::move(title);
+      sdl->SDL_SetWindowTitle(window, titleShown.c_str());
+    }
     Show();
     if (audio && MonotonicMs() >= audioCloseAt && sdl->SDL_GetQueuedAudioSize(audio) == 0) {
       sdl->SDL_CloseAudioDevice(audio);
@@ -199,96 +256,158 @@ void WindowConsole::Window::Handle(const SDL_Event& event) {
   }
   switch (event.type) {
     case SDL_QUIT:
-      // Closing the window ends the program as a hang-up does.
-      kill(getpid(), SIGHUP);
+      // Closing the window ends the program as a hang-up does; after its
+      // end, it lets the window go.
+      if (ended) Release();
+      else kill(getpid(), SIGHUP);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) kill(getpid(), SIGHUP);
-      redraw = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (ended) Release();
+          else kill(getpid(), SIGHUP);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: resized = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+        default: break;
+      }
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
-      if ((key.mod & KMOD_ALT) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
-        const bool full = sdl->SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        sdl->SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        redraw = true;
-      } else if ((key.mod & KMOD_CTRL) && key.sym == SDLK_c) {
-        // Ctrl-C ends the program cleanly, as an interrupt does.
-        kill(getpid(), SIGINT);
+      const WindowCommand command = CommandFromPress(key.sym, key.mod);
+      // A chord's text event, if it has one, follows its press.
+      chordText = command != WindowCommand::kNone;
+      if (command != WindowCommand::kNone) {
+        Command(command);
       } else if (const KeyCode code = KeyFromPress(key.sym, key.mod); !code.empty()) {
-        PushKey(code);
+        if (ended) Release();
+        else PushKey(code);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      for (const KeyCode& code : KeysFromText(event.text.text)) PushKey(code);
+      // The text of a chord of the window's own is no key of the program's.
+      if (std::exchange(chordText, false)) break;
+      for (const KeyCode& code : KeysFromText(event.text.text)) {
+        if (ended) Release();
+        else PushKey(code);
+      }
       break;
     default: break;
   }
 }
 
+void WindowConsole::Window::Command(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::kFullScreen: {
+      const bool full = sdl->SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      sdl->SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      break;
+    }
+    case WindowCommand::kMute:
+      settings.muted = !settings.muted;
+      // A tone that sounds stops at once.
+      if (settings.muted && audio) sdl->SDL_ClearQueuedAudio(audio);
+      break;
+    case WindowCommand::kInterrupt:
+      // Ctrl-C ends the program cleanly, as an interrupt does; after its
+      // end, it is a key like any other.
+      if (ended) Release();
+      else kill(getpid(), SIGINT);
+      break;
+    case WindowCommand::kNone: break;
+  }
+}
+
+// The title says what the window does with the tones, and after the
+// program's end that the window waits.
+std::string WindowConsole::Window::Title() const {
+  std::string title = "Skarnweave";
+  if (settings.muted) title += " (muted)";
+  if (ended) title += " - ended, a key closes the window";
+  return title;
+}
+
 void WindowConsole::Window::Show() {
   Adapter& a = TheAdapter();
   const double now = MonotonicMs();
-  if (const auto tone = present.NewTone(a)) PlayTone(tone->hertz, tone->ms);
-  if (!redraw && !present.Due(a, now)) return;
-  const PresentState::Showing showing = PresentState::Start(a, now);
-  const render::TextScreen s = render::ScreenOf(a);
-  if (render::WidthOf(s) != screenWidth) {
-    // The sequencer's clock changed the width of a character: a texture of
-    // the new width, shown in the same 4:3 (or at whole scales).
-    SDL_Texture* wider = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                                render::WidthOf(s), render::kHeight);
-    if (wider) {
-      sdl->SDL_DestroyTexture(screen);
-      screen = wider;
-      sdl->SDL_SetTextureScaleMode(screen, SDL_ScaleModeNearest);
-      screenWidth = render::WidthOf(s);
-      scaledWidth = 0;
+  if (const auto tone = present.NewTone(a); tone && !settings.muted) PlayTone(tone->hertz, tone->ms);
+  if (resized) {
+    // A window of a new size has a new surface, drawn whole from the dots.
+    // Without one nothing is drawn, and the showings go on into the dots.
+    surface = sdl->SDL_GetWindowSurface(window);
+    if (surface) {
+      resized = exposed = false;
+      picture.emplace(dotsWidth, render::kHeight, surface->w, surface->h, settings.square);
+      Draw({Box{0, 0, dotsWidth, render::kHeight}});
     }
   }
-  render::Render(s, showing.phase, pixels.data(), screenWidth);
-  Draw();
-  redraw = false;
-  present.Done(a, showing, render::HasBlink(s), s.cursorShown);
+  if (present.Due(a, now)) {
+    const PresentState::Showing showing = PresentState::Start(a, now);
+    const render::TextScreen s = render::ScreenOf(a);
+    const bool widthChanged = render::WidthOf(s) != dotsWidth;
+    if (widthChanged) {
+      // The sequencer's clock changed the width of a character: dots of the
+      // new width, in the same 4:3 (or at whole scales), the window drawn
+      // whole, as the picture's edges move.
+      dotsWidth = render::WidthOf(s);
+      shown.resize(static_cast<std::size_t>(dotsWidth) * render::kHeight);
+      next.resize(shown.size());
+      if (surface) picture.emplace(dotsWidth, render::kHeight, surface->w, surface->h, settings.square);
+    }
+    render::Render(s, showing.phase, next.data(), dotsWidth);
+    // Below a screen of fewer scan lines the VGA shows nothing.
+    std::fill(next.begin() + render::HeightOf(s) * dotsWidth, next.end(), render::Pixel{0});
+    if (widthChanged) {
+      shown.swap(next);
+      if (surface) Send({Box{0, 0, surface->w, surface->h}});
+    } else {
+      const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), dotsWidth, render::kHeight);
+      shown.swap(next);
+      Draw(changed);
+    }
+    present.Done(a, showing, render::HasBlink(s), s.cursorShown);
+  }
+  if (exposed && surface) {
+    exposed = false;
+    sdl->SDL_UpdateWindowSurface(window);
+  }
 }
 
-void WindowConsole::Window::Draw() {
-  sdl->SDL_UpdateTexture(screen, nullptr, pixels.data(), screenWidth * sizeof(render::Pixel));
-  int width = 0, height = 0;
-  sdl->SDL_GetRendererOutputSize(renderer, &width, &height);
-  sdl->SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  sdl->SDL_RenderClear(renderer);
-  if (square) {
-    // Whole-number scales only: every dot the same size.
-    const int k = std::max(1, std::min(width / screenWidth, height / render::kHeight));
-    const SDL_Rect to{(width - screenWidth * k) / 2, (height - render::kHeight * k) / 2, screenWidth * k,
-                      render::kHeight * k};
-    sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
-  } else {
-    // The 4:3 picture as large as the window holds it. The dots are first
-    // scaled up by whole numbers (sharp), then down to the picture by a
-    // linear filter, which softens only the edges between dots.
-    const int w = std::min(width, height * 4 / 3), h = w * 3 / 4;
-    const SDL_Rect to{(width - w) / 2, (height - h) / 2, w, h};
-    const int sw = screenWidth * std::max(1, (w + screenWidth - 1) / screenWidth);
-    const int sh = render::kHeight * std::max(1, (h + render::kHeight - 1) / render::kHeight);
-    if (sw != scaledWidth || sh != scaledHeight) {
-      if (scaled) sdl->SDL_DestroyTexture(scaled);
-      scaled = sdl->SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-      if (scaled) sdl->SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
-      scaledWidth = sw;
-      scaledHeight = sh;
-    }
-    if (scaled && sdl->SDL_SetRenderTarget(renderer, scaled) == 0) {
-      sdl->SDL_RenderCopy(renderer, screen, nullptr, nullptr);
-      sdl->SDL_SetRenderTarget(renderer, nullptr);
-      sdl->SDL_RenderCopy(renderer, scaled, nullptr, &to);
-    } else {
-      sdl->SDL_RenderCopy(renderer, screen, nullptr, &to);
-    }
+// Draws the window's pixels that show `dots` of the VGA's and sends them to
+// the display in one present, one box around them all: the display copies
+// what lies between from the shared surface, which costs the program
+// nothing, and a present is one request.
+void WindowConsole::Window::Draw(const std::vector<Box>& dots) {
+  if (!surface || !picture) return;
+  std::vector<Box> pixels;
+  for (const Box& d : dots) pixels.push_back(picture->Showing(d));
+  Send(pixels);
+}
+
+// Draws the window's `pixels` from the dots and sends them, as Draw does.
+void WindowConsole::Window::Send(const std::vector<Box>& pixels) {
+  if (!surface || !picture) return;
+  int left = surface->w, top = surface->h, right = 0, bottom = 0;
+  for (const Box& p : pixels) {
+    if (p.Empty()) continue;
+    scratch.resize(static_cast<std::size_t>(p.width) * p.height);
+    picture->Draw(shown.data(), p, scratch.data(), p.width);
+    auto* to = static_cast<std::uint8_t*>(surface->pixels) + p.y * surface->pitch +
+               p.x * surface->format->BytesPerPixel;
+    sdl->SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGB888, scratch.data(),
+                           p.width * static_cast<int>(sizeof(render::Pixel)), surface->format->format, to,
+                           surface->pitch);
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+    right = std::max(right, p.x + p.width);
+    bottom = std::max(bottom, p.y + p.height);
   }
-  sdl->SDL_RenderPresent(renderer);
+  if (left >= right || top >= bottom) return;
+  // The surface of a window whose size has just changed is gone; the
+  // change's event draws the new one.
+  const SDL_Rect sent{left, top, right - left, bottom - top};
+  if (sdl->SDL_UpdateWindowSurfaceRects(window, &sent, 1) != 0) resized = true;
 }
 
 // A square wave of `hertz` for `ms` on the sound device, opened when first
@@ -323,8 +442,7 @@ void WindowConsole::Window::PlayTone(double hertz, double ms) {
 std::unique_ptr<WindowConsole> WindowConsole::Make() {
   std::string reason;
   auto window = std::make_unique<Window>();
-  window->square = SquarePixels(reason);
-  if (!reason.empty()) {
+  if (!ReadSettings(window->settings, reason)) {
     std::fprintf(stderr, "%s\n", reason.c_str());
     return nullptr;
   }
@@ -379,10 +497,15 @@ void WindowConsole::Stop() {
 }
 
 void WindowConsole::Finish(int) {
-  // The last screen is shown before the window goes.
+  // The last screen is shown, and stays until the reader lets it go.
   Present();
-  Stop();
   if (const char* path = std::getenv("SKW_SCREEN")) WriteScreenFile(path);
+  if (bridge_.joinable()) {
+    window_->ended = true;
+    window_->Wake();
+    window_->released.wait(false);
+  }
+  Stop();
 }
 
 }  // namespace skw

@@ -34,7 +34,26 @@ constexpr PlainKey kPlainKeys[] = {
 };
 // clang-format on
 
+struct Chord {
+  SDL_Keycode key;
+  Uint16 modifiers;  // any of them held
+  WindowCommand command;
+};
+
+// clang-format off
+constexpr Chord kChords[] = {
+    {SDLK_RETURN, KMOD_ALT, WindowCommand::kFullScreen}, {SDLK_KP_ENTER, KMOD_ALT, WindowCommand::kFullScreen},
+    {SDLK_m, KMOD_ALT, WindowCommand::kMute},            {SDLK_c, KMOD_CTRL, WindowCommand::kInterrupt},
+};
+// clang-format on
+
 }  // namespace
+
+WindowCommand CommandFromPress(SDL_Keycode key, Uint16 modifiers) {
+  for (const Chord& chord : kChords)
+    if (chord.key == key && (modifiers & chord.modifiers)) return chord.command;
+  return WindowCommand::kNone;
+}
 
 KeyCode KeyFromPress(SDL_Keycode key, Uint16 modifiers) {
   for (const auto& k : kExtendedKeys)

@@ -1,5 +1,6 @@
 // The window's keys as the PC keys the terminal console gives: SDL's key
-// events for the keys that type no text, its text events for the rest.
+// events for the keys that type no text, its text events for the rest; and
+// the few chords the window keeps for itself.
 #pragma once
 
 #include <SDL2/SDL_keycode.h>
@@ -10,6 +11,12 @@
 #include "platform/key_buffer.h"
 
 namespace skw {
+
+// The chords the window answers itself, which never reach the program:
+// Alt+Enter (full screen or not), Alt+M (the tones muted or not), Ctrl+C
+// (an interrupt, as in a terminal).
+enum class WindowCommand { kNone, kFullScreen, kMute, kInterrupt };
+WindowCommand CommandFromPress(SDL_Keycode key, Uint16 modifiers);
 
 // What a key press that types no text is: an extended key (NUL + scan code),
 // Enter, Escape, Backspace, Tab, or a control character with Ctrl held; ""

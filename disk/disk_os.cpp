@@ -1,7 +1,13 @@
 #include "disk/disk_os.h"
 
-#include <blkid.h>
 #include <unistd.h>
+
+// A build without libblkid (the web build, whose disk is the browser's
+// memory) has no block device to read a superblock from.
+#if __has_include(<blkid.h>)
+#include <blkid.h>
+#define SKW_HAS_BLKID 1
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -9,6 +15,7 @@
 namespace skw {
 namespace {
 
+#ifdef SKW_HAS_BLKID
 std::string ProbeValue(blkid_probe probe, const char* name) {
   const char* data = nullptr;
   size_t size = 0;
@@ -35,6 +42,9 @@ bool ProbeFileSystem(const char* path, std::string& uuid, std::string& label) {
   blkid_free_probe(probe);
   return found;
 }
+#else
+bool ProbeFileSystem(const char*, std::string&, std::string&) { return false; }
+#endif
 
 constexpr DiskOs kHostDiskOs{
     .statFs = [](const char* path, struct statvfs* out) { return ::statvfs(path, out); },

@@ -3,8 +3,8 @@
 // long after the record before they arrive) and the bytes. Bit 7 of the
 // first control byte adds a terminal's own key strings, as terminfo gives
 // them. Every key is one character or NUL and a scan code the consoles know;
-// nothing is left undecided past its deadline, nor an escape wait after the
-// last byte; and the same bytes arriving all at once, or in these pieces at
+// nothing is left undecided past its deadline, nor an answer's wait (the
+// longest there is) after the last byte; and the same bytes arriving all at once, or in these pieces at
 // one instant, decode to the same keys.
 #include <cstddef>
 #include <cstdint>
@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     all += piece;
     Drain(timed, now, timedKeys, all.size());
   }
-  // Once typing stops, one escape wait decides everything: no byte holds up
-  // the rest for a wait of its own.
-  now += kEscapeWaitMs + 1;
+  // Once typing stops, one wait decides everything: no byte holds up the
+  // rest for a wait of its own.
+  now += kAnswerWaitMs + 1;
   Drain(timed, now, timedKeys, all.size());
-  FUZZ_CHECK(timed.Deadline() < 0, "bytes still undecided an escape wait after the last");
+  FUZZ_CHECK(timed.Deadline() < 0, "bytes still undecided an answer's wait after the last");
 
   // At one instant: in the same pieces, or all at once.
   KeyDecoder pieces(extra), whole(extra);

@@ -26,6 +26,13 @@ Adapter& TheAdapter() { return *gAdapter; }
 int AdapterFd() { return gAdapterFd; }
 
 int CreateAdapter() {
+#ifdef __EMSCRIPTEN__
+  // One process holds every program (the web build): plain memory, with no
+  // descriptor to hand on.
+  gAdapter = new Adapter{};
+  gAdapter->magic = kMagic;
+  return 0;
+#endif
   // Not close-on-exec: the viewer the magazine starts maps the same adapter.
   int fd = memfd_create("skw-adapter", 0);
   if (fd < 0 || ftruncate(fd, sizeof(Adapter)) != 0) return -1;

@@ -78,6 +78,9 @@ struct Adapter {
   std::atomic<std::uint32_t> keyHead;
   std::atomic<std::uint32_t> keyTail;
   KeySlot keys[kKeyBufferKeys + 1];
+  // Bumped by every flush of the buffer, so that a console holding keys the
+  // buffer had no room for drops those too.
+  std::atomic<std::uint32_t> keyFlushes;
 
   // Speaker: a request the console plays (a square wave, or the terminal
   // bell): the tone's frequency in millihertz and length in milliseconds are
@@ -95,9 +98,9 @@ struct Adapter {
   std::atomic<std::uint32_t> changeCount;
   std::atomic<std::uint32_t> activity;
 
-  // Presentation handshake with the terminal console: a program asks with
-  // presentRequest and waits for presentDone (futex words); shownChange is
-  // the changeCount of the last frame the console sent.
+  // Presentation handshake with the console that shows the adapter: a
+  // program asks with presentRequest and waits for presentDone (futex
+  // words); shownChange is the changeCount of the last frame it showed.
   std::atomic<std::uint32_t> presentRequest;
   std::atomic<std::uint32_t> presentDone;
   std::atomic<std::uint32_t> shownChange;
@@ -117,7 +120,9 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 Adapter& TheAdapter();
 
 // Creates a new adapter in an anonymous shared mapping; returns its file
-// descriptor (inheritable, so a child program can map it too).
+// descriptor (inheritable, so a child program can map it too), or -1. Where
+// every program runs in one process (the web build) it is plain memory and
+// the result 0.
 int CreateAdapter();
 // Maps the adapter a parent handed over. Returns false if the descriptor does
 // not hold one.

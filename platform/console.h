@@ -44,6 +44,8 @@ struct ConsoleMaker {
   // For the program that created the adapter: the console that shows it.
   std::unique_ptr<Console> (*owner)();
   // For a child program on an inherited adapter: one that reaches the owner's.
+  // None for a program that is never a child (a tool): it always makes an
+  // adapter of its own, whatever its environment hands over.
   std::unique_ptr<Console> (*child)();
 };
 

@@ -34,6 +34,8 @@ bool PopKey(KeyCode& key) {
   const KeySlot& slot = a.keys[head % kSlots];
   key.assign(reinterpret_cast<const char*>(slot.bytes), slot.length);
   a.keyHead.store(head + 1, std::memory_order_release);
+  // A console holding keys back waits for the room.
+  FutexWakeAll(a.keyHead);
   return true;
 }
 
@@ -44,7 +46,9 @@ bool KeyWaiting() {
 
 void DropKeys() {
   Adapter& a = TheAdapter();
+  a.keyFlushes.fetch_add(1);
   a.keyHead.store(a.keyTail.load(std::memory_order_acquire), std::memory_order_release);
+  FutexWakeAll(a.keyHead);
 }
 
 }  // namespace skw

@@ -23,11 +23,12 @@ KeyCode ExtendedKey(int scanCode);
 
 // Puts a key into the buffer. A full buffer drops the key, as the PC's did.
 bool PushKey(std::string_view key);
-// Takes the oldest key; false when the buffer is empty.
+// Takes the oldest key, and wakes whoever waits on keyHead for room; false
+// when the buffer is empty.
 bool PopKey(KeyCode& key);
 // True when a key is waiting (the key stays in the buffer).
 bool KeyWaiting();
-// Empties the buffer.
+// Empties the buffer, and counts the flush in keyFlushes.
 void DropKeys();
 
 }  // namespace skw

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/adapter.h"
 #include "platform/bios.h"
@@ -25,6 +26,12 @@ std::string gProgramName;
 std::string gWorkDir;
 // The program created the adapter and shows it; a child draws on its parent's.
 bool gOwner = true;
+// Child programs running inside this process (RunInProcess), and how the end
+// of one comes back to the program that started it.
+int gInProcessDepth = 0;
+struct InProcessEnd {
+  int status;
+};
 
 // What a child program gets when its parent ends; the parent ends its child
 // with it too.
@@ -59,12 +66,14 @@ void OnFatalSignal(int sig) {
 }
 
 void InstallSignalHandlers() {
+#ifndef __EMSCRIPTEN__
   // Crash signals run on their own stack, so a stack overflow still restores.
   static std::vector<char> altStack(1 << 16);
   stack_t ss{};
   ss.ss_sp = altStack.data();
   ss.ss_size = altStack.size();
   sigaltstack(&ss, nullptr);
+#endif
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;
   sa.sa_flags = SA_ONSTACK;
@@ -116,6 +125,7 @@ void RemoveWorkDir() {
 void EndWithParent() {
   const char* parent = std::getenv(std::string(kParentPidVariable).c_str());
   if (!parent || !*parent) return;
+#ifndef __EMSCRIPTEN__
   prctl(PR_SET_PDEATHSIG, kParentEndedSignal);
   // A parent that died before the call has left us another one already.
   if (getppid() != std::atoi(parent)) {
@@ -123,6 +133,7 @@ void EndWithParent() {
     raise(kParentEndedSignal);
     std::_Exit(1);
   }
+#endif
   unsetenv(std::string(kParentPidVariable).c_str());
 }
 
@@ -136,7 +147,10 @@ void StartPc(int argc, char** argv, const PcSetup& setup, const ConsoleMaker& co
   }
 
   const std::string adapterVariable(kAdapterFdVariable);
-  if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd) {
+  if (gInProcessDepth > 0) {
+    // The adapter is this process's own already.
+    gOwner = false;
+  } else if (const char* fd = std::getenv(adapterVariable.c_str()); fd && *fd && console.child) {
     EndWithParent();
     if (!AttachAdapter(std::atoi(fd))) Refuse(adapterVariable + " does not name an adapter");
     gOwner = false;
@@ -171,6 +185,9 @@ void EndPc(int status) { EndPc(status, {}); }
 
 void EndPc(int status, std::string_view failure) {
   if (gConsole) gConsole->Finish(status);
+  // A child inside this process ends back in RunInProcess; its terminal and
+  // working directory are its parent's.
+  if (gInProcessDepth > 0) throw InProcessEnd{status};
   // In one line after the terminal is restored, for a script or a log. A
   // child program's terminal is its parent's, which goes on and says why it
   // ends itself, if it does.
@@ -223,6 +240,37 @@ std::string TimeOfDay() {
 }
 
 void SetChildProcess(int pid) { gChildPid = pid; }
+
+int RunInProcess(int (*main)(int argc, char** argv), const std::vector<std::string>& args) {
+  // The parent's run, set aside while the child's goes on.
+  std::unique_ptr<Console> console = std::move(gConsole);
+  std::string tail = std::exchange(gCommandTail, {});
+  std::string name = std::exchange(gProgramName, {});
+  std::string workDir = std::exchange(gWorkDir, {});
+  const bool owner = gOwner;
+
+  std::vector<std::string> words = args;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ++gInProcessDepth;
+  int status = 0;
+  try {
+    status = main(static_cast<int>(words.size()), argv.data());
+    // A main that returns ends as an exit would.
+    if (gConsole) gConsole->Finish(status);
+  } catch (const InProcessEnd& end) {
+    status = end.status;
+  }
+  --gInProcessDepth;
+
+  gConsole = std::move(console);
+  gCommandTail = std::move(tail);
+  gProgramName = std::move(name);
+  gWorkDir = std::move(workDir);
+  gOwner = owner;
+  return status;
+}
 
 void NoteScratchFile(const std::string& path) {
   // The handler reads the path only while it is noted and whole.

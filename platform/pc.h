@@ -56,6 +56,13 @@ std::string TimeOfDay();
 // Called by RunCommand around a child program.
 void SetChildProcess(int pid);
 
+// Runs `main` as a child program inside this process, on the same adapter and
+// console, with `args` as its arguments (argv[0] first): the web build, whose
+// one module holds both programs. This program's run is set aside while the
+// child's goes on; the child's end (EndPc) comes back here. Returns the
+// child's exit status.
+int RunInProcess(int (*main)(int argc, char** argv), const std::vector<std::string>& args);
+
 // A file of the reader's that exists only while it is being written (the
 // temporary of an application file): should a signal end the program before
 // the file takes its real name, the handler removes it too. "" forgets it.

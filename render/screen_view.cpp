@@ -15,6 +15,9 @@ constexpr int kCursorFrames = 8;
 constexpr int kBlinkFrames = 16;
 constexpr std::size_t kRowBytes = kColumns * 2;
 
+// A DAC level 0-63 as 0-255.
+std::uint8_t ScaleLevel(std::uint8_t level) { return static_cast<std::uint8_t>((level & 0x3F) * 255 / 63); }
+
 }  // namespace
 
 Rgb TextColour(const Adapter& a, int colour) {

@@ -21,11 +21,6 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-// A DAC level 0-63 as 0-255.
-inline std::uint8_t ScaleLevel(std::uint8_t level) {
-  return static_cast<std::uint8_t>((level & 0x3F) * 255 / 63);
-}
-
 // The RGB of text colour 0-15: the attribute palette names a DAC entry, whose
 // levels are scaled to 0-255. A fade of the DAC shows in every colour.
 Rgb TextColour(const Adapter& a, int colour);

@@ -74,7 +74,8 @@ skw::shot::Picture Picture(const skw::render::TextScreen& screen, bool aspect,
                            const skw::shot::CellBlock* block) {
   skw::shot::Picture picture = skw::shot::Draw(screen);
   if (block) picture = skw::shot::Crop(picture, screen.cellWidth, screen.lineHeight, *block);
-  return aspect ? skw::shot::ToAspect(picture, skw::render::WidthOf(screen)) : picture;
+  if (aspect) picture = skw::shot::ToAspect(picture, skw::render::WidthOf(screen));
+  return picture;
 }
 
 int PrintSauce(const std::string& path) {

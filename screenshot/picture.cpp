@@ -1,21 +1,27 @@
 #include "screenshot/picture.h"
 
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/cp437.h"
+#include "screenshot/output_file.h"
+#include "screenshot/png_file.h"
 
 namespace skw::shot {
 namespace {
 
 constexpr int kAspectWidth = 960;    // 720 x 400 at 4:3 is 960 x 720
 constexpr int kAspectLinesPer5 = 9;  // every 5 scan lines become 9 (400 -> 720)
+// A tall screen is drawn in bands of at least this many rows at once.
+constexpr int kRowsPerBand = 24;
+constexpr int kMostBands = 8;
 
 // One axis of an area-weighted resampling: for each output pixel, the
 // source pixels it covers and how much of each.
@@ -37,47 +43,12 @@ std::vector<Span> Spans(int from, int to) {
   return spans;
 }
 
-// A file beside the target that becomes it only when it is complete.
-class PendingFile {
- public:
-  explicit PendingFile(const std::string& path) : path_(path) {
-    const std::filesystem::path p(path);
-    temp_ = (p.has_parent_path() ? p.parent_path().string() + "/" : std::string()) + "." +
-            p.filename().string() + ".XXXXXX";
-    const int fd = mkstemp(temp_.data());
-    created_ = fd >= 0;
-    if (fd >= 0) {
-      // mkstemp makes the file private; a picture gets the usual mode.
-      const mode_t mask = umask(0);
-      umask(mask);
-      fchmod(fd, 0666 & ~mask);
-      file_ = fdopen(fd, "wb");
-    }
-    if (!file_) error_ = std::strerror(errno);
+// The RGB each of the 16 text colours shows on the screen.
+void TextColours(const render::TextScreen& screen, render::Pixel* colours) {
+  for (int c = 0; c < 16; ++c) {
+    colours[c] = render::PixelOf(screen.palette[c]);
   }
-  ~PendingFile() {
-    if (file_) std::fclose(file_);
-    if (created_ && !committed_) unlink(temp_.c_str());
-  }
-  std::FILE* file() { return file_; }
-  bool Commit(std::string& error) {
-    const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (!flushed || closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-      error = path_ + ": " + std::strerror(errno);
-      return false;
-    }
-    committed_ = true;
-    return true;
-  }
-  std::string Error() const { return path_ + ": " + error_; }
-
- private:
-  std::string path_, temp_, error_;
-  std::FILE* file_ = nullptr;
-  bool created_ = false, committed_ = false;
-};
+}
 
 std::string Hex(render::Pixel p) {
   char text[8];
@@ -87,29 +58,74 @@ std::string Hex(render::Pixel p) {
 
 }  // namespace
 
+Picture InRgb(const Picture& picture) {
+  if (picture.numbers.empty()) return picture;
+  Picture out;
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels.reserve(picture.numbers.size());
+  for (const std::uint8_t number : picture.numbers) out.pixels.push_back(picture.palette[number]);
+  return out;
+}
+
 Picture Draw(const render::TextScreen& screen) {
   Picture p;
   p.width = render::WidthOf(screen);
   p.height = render::HeightOf(screen);
-  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height);
-  render::Render(screen, {}, p.pixels.data());
+  p.numbers.resize(static_cast<std::size_t>(p.width) * p.height);
+  p.palette.resize(16);
+  TextColours(screen, p.palette.data());
+  // Drawn in colours of its own whose colour c is blue level c, each dot
+  // says which text colour it shows.
+  render::Rgb numbers[16];
+  for (int c = 0; c < 16; ++c) numbers[c] = render::Rgb{0, 0, static_cast<std::uint8_t>(c)};
+  // Rows of cells in a few bands at once, each drawn a row at a time so that
+  // its dots are still in the cache when they become numbers.
+  auto band = [&](int first, int end) {
+    std::vector<render::Pixel> strip(static_cast<std::size_t>(p.width) * screen.lineHeight);
+    for (int row = first; row < end; ++row) {
+      render::TextScreen line = screen;
+      std::copy(std::begin(numbers), std::end(numbers), line.palette);
+      line.rows = 1;
+      line.cells = screen.cells + row * render::kColumns * 2;
+      line.cursorCell = screen.cursorCell - row * render::kColumns;
+      line.cursorShown = screen.cursorShown && line.cursorCell >= 0 && line.cursorCell < render::kColumns;
+      render::Render(line, {}, strip.data());
+      std::transform(strip.begin(), strip.end(),
+                     p.numbers.begin() + static_cast<std::ptrdiff_t>(strip.size()) * row,
+                     [](render::Pixel dot) { return static_cast<std::uint8_t>(dot & 0xFF); });
+    }
+  };
+  const int bands = std::clamp(screen.rows / kRowsPerBand, 1, kMostBands);
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b)
+    helpers.emplace_back(band, screen.rows * b / bands, screen.rows * (b + 1) / bands);
+  band(0, screen.rows / bands);
+  for (std::thread& helper : helpers) helper.join();
   return p;
 }
 
 Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBlock& block) {
   Picture out;
+  out.palette = whole.palette;
   out.width = block.width * cellWidth;
   out.height = block.height * lineHeight;
-  out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
   const int left = (block.column - 1) * cellWidth, top = (block.row - 1) * lineHeight;
-  for (int y = top; y < top + out.height; ++y) {
-    const auto line = whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width + left;
-    out.pixels.insert(out.pixels.end(), line, line + out.width);
-  }
+  auto cut = [&](const auto& from, auto& to) {
+    if (from.empty()) return;
+    to.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = top; y < top + out.height; ++y) {
+      const auto line = from.begin() + static_cast<std::ptrdiff_t>(y) * whole.width + left;
+      to.insert(to.end(), line, line + out.width);
+    }
+  };
+  cut(whole.numbers, out.numbers);
+  cut(whole.pixels, out.pixels);
   return out;
 }
 
 Picture ToAspect(const Picture& square, int lineWidth) {
+  if (!square.numbers.empty()) return ToAspect(InRgb(square), lineWidth);
   Picture out;
   out.width = square.width * kAspectWidth / lineWidth;
   out.height = square.height * kAspectLinesPer5 / 5;
@@ -141,41 +157,17 @@ Picture ToAspect(const Picture& square, int lineWidth) {
 }
 
 bool WritePng(const Picture& picture, const std::string& path, std::string& error) {
-  PendingFile file(path);
-  if (!file.file()) {
-    error = file.Error();
+  const std::string png = EncodePng(picture);
+  if (png.empty()) {
+    error = path + ": the picture could not be compressed";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> line(static_cast<std::size_t>(picture.width) * 3);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = path + ": the PNG could not be written";
-    return false;
-  }
-  png_init_io(png, file.file());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.height; ++y) {
-    const render::Pixel* src = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
-    for (int x = 0; x < picture.width; ++x) {
-      line[x * 3] = static_cast<png_byte>(src[x] >> 16);
-      line[x * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-      line[x * 3 + 2] = static_cast<png_byte>(src[x]);
-    }
-    png_write_row(png, line.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file.Commit(error);
+  return WriteWhole(png, path, error);
 }
 
 std::string HtmlPage(const render::TextScreen& screen, const std::string& title) {
   render::Pixel colours[16];
-  for (int c = 0; c < 16; ++c) colours[c] = render::PixelOf(screen.palette[c]);
+  TextColours(screen, colours);
   std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
                      "</title>\n<style>body{margin:0;background:#000}pre{margin:0;font:15px/18px monospace;"
                      "display:inline-block;background:" +
@@ -207,7 +199,7 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
 }
 
 bool WriteWhole(const std::string& bytes, const std::string& path, std::string& error) {
-  PendingFile file(path);
+  OutputFile file(path);
   if (!file.file()) {
     error = file.Error();
     return false;

@@ -10,14 +10,22 @@
 
 namespace skw::shot {
 
+// width x height dots, left to right and top to bottom: either the number
+// of the text colour each shows, with the 16 colours' RGB in `palette`, or
+// (`numbers` empty) each one's 0x00RRGGBB.
 struct Picture {
   int width = 0, height = 0;
-  std::vector<render::Pixel> pixels;  // width x height, 0x00RRGGBB
+  std::vector<std::uint8_t> numbers;
+  std::vector<render::Pixel> palette;
+  std::vector<render::Pixel> pixels;
 };
 
-// The screen drawn at scale 1: 720 (or 640 in 8-dot characters) x rows x
-// line height, square pixels.
+// The screen drawn at scale 1 in colour numbers: 720 (or 640 in 8-dot
+// characters) x rows x line height, square pixels.
 Picture Draw(const render::TextScreen& screen);
+
+// The picture with every dot in RGB.
+Picture InRgb(const Picture& picture);
 
 // A block of cells of a screen drawn at scale 1: `width` x `height` cells
 // from `column`, `row` (counted from 1, as the screen counts them), each
@@ -28,14 +36,14 @@ struct CellBlock {
 };
 Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBlock& block);
 
-// As a 4:3 monitor shows 720 x 400 (or 640 x 400): a line of `lineWidth`
-// dots -> 960 wide, every scan line 1.8 high (scaled alike for a taller or a
-// narrower picture). Each output pixel is the area-weighted mean of the
-// source pixels it covers, so lines stay even and edges clean.
+// As a 4:3 monitor shows 720 x 400 (or 640 x 400), in RGB: a line of
+// `lineWidth` dots -> 960 wide, every scan line 1.8 high (scaled alike for a
+// taller or a narrower picture). Each output pixel is the area-weighted mean
+// of the source pixels it covers, so lines stay even and edges clean.
 Picture ToAspect(const Picture& square, int lineWidth = render::kWidth);
 
-// Writes the file whole or not at all (a temporary beside it, renamed at the
-// end). False with `error` set on failure.
+// Writes the file as screenshot/output_file.h says (a regular file whole or
+// not at all). False with `error` set on failure.
 bool WritePng(const Picture& picture, const std::string& path, std::string& error);
 
 // A self-contained page: the cells as text (code page 437 as Unicode) in

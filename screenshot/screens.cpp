@@ -23,6 +23,7 @@
 #include "platform/screen_image.h"
 #include "render/screen_view.h"
 #include "screen/text_screen.h"
+#include "screenshot/output_file.h"
 #include "viewer/ansi_display.h"
 #include "viewer/section_loader.h"
 
@@ -156,8 +157,10 @@ struct RunFolder {
   RunFolder() {
     std::string pattern = fs::temp_directory_path().string() + "/skwshot-XXXXXX";
     if (mkdtemp(pattern.data())) path = pattern;
+    RemoveOnSignal(path);
   }
   ~RunFolder() {
+    RemoveOnSignal("");
     std::error_code ec;
     if (!path.empty()) fs::remove_all(path, ec);
   }

@@ -86,7 +86,7 @@ int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCa
   for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
     temporary = TemporaryName(dirPrefix);
     NoteScratchFile(temporary);
-    fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) {
       const int error = errno;
       NoteScratchFile("");

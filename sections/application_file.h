@@ -41,9 +41,9 @@ struct FileCalls {
 const FileCalls& HostFileCalls();
 
 // Writes `bytes` to a new temporary file beside `path` (created exclusively,
-// mode 0644), then renames it over `path`: an existing file, or a symbolic
-// link, at `path` is replaced, never written through. Returns 0, or the errno
-// of the step that failed; then nothing is left behind and `path` is as it was.
+// mode 0600: an application holds what a reader answered), then renames it over `path`: an existing file, or
+// a symbolic link, at `path` is replaced, never written through. Returns 0, or the errno of the step that
+// failed; then nothing is left behind and `path` is as it was.
 int WriteWholeFile(const std::string& path, std::string_view bytes, const FileCalls& calls = HostFileCalls());
 
 // "Could not save the application: disk full" and the like, at most 41

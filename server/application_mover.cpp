@@ -16,6 +16,8 @@ namespace skw::serve {
 namespace {
 
 constexpr int kNameTries = 100;
+// What a reader answered is for the host's eyes only.
+constexpr mode_t kApplicationMode = 0600;
 
 bool SafeChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
@@ -57,14 +59,15 @@ std::string CopyInto(const std::string& from, const std::string& directory, cons
   if (in < 0) return "";
   static std::mt19937_64 random{std::random_device{}()};
   const std::string temporary = directory + "/.incoming-" + std::to_string(random()) + ".tmp";
-  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const int out =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kApplicationMode);
   if (out < 0) {
     const int error = errno;
     close(in);
     errno = error;
     return "";
   }
-  const bool copied = CopyAll(in, out) && fsync(out) == 0;
+  const bool copied = fchmod(out, kApplicationMode) == 0 && CopyAll(in, out) && fsync(out) == 0;
   int error = errno;
   close(in);
   if (close(out) != 0 && copied) error = errno;
@@ -106,10 +109,16 @@ std::string ApplicationName(std::time_t sent, std::string_view session, std::str
 }
 
 std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name) {
+  // Opened, not followed, so that what is checked and made private is the file itself.
+  const int fd = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return "";
   struct stat st {};
-  if (lstat(from.c_str(), &st) != 0) return "";
-  if (!S_ISREG(st.st_mode)) {
-    errno = EINVAL;
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool madePrivate = regular && fchmod(fd, kApplicationMode) == 0;
+  const int error = errno;
+  close(fd);
+  if (!madePrivate) {
+    errno = regular ? error : EINVAL;
     return "";
   }
   for (int n = 1; n <= kNameTries; ++n) {
@@ -122,19 +131,20 @@ std::string MoveApplication(const std::string& from, const std::string& director
   return "";
 }
 
-int CollectApplications(const std::string& home, const std::string& directory, std::string_view session) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(home.c_str()), closedir);
-  if (!dir) return 0;
-  int failed = 0;
+std::optional<std::vector<std::string>> FinishedApplications(const std::string& directory) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  errno = 0;
   while (const dirent* entry = readdir(dir.get())) {
     if (IsProgramScratch(entry->d_name)) continue;
-    const std::string path = home + "/" + entry->d_name;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (MoveApplication(path, directory, ApplicationName(std::time(nullptr), session, entry->d_name)).empty())
-      ++failed;
+    if (lstat((directory + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      names.push_back(entry->d_name);
+    errno = 0;
   }
-  return failed;
+  if (errno != 0) return std::nullopt;
+  return names;
 }
 
 }  // namespace skw::serve

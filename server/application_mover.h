@@ -4,8 +4,10 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skw::serve {
 
@@ -15,19 +17,22 @@ namespace skw::serve {
 std::string ApplicationName(std::time_t sent, std::string_view session, std::string_view fileName);
 
 // Moves the regular file `from` into `directory` as `name` (or `name` with
-// "-2", "-3" ... before its end when that is taken). A rename when both are
-// on one file system; else a copy into a hidden file of the directory,
-// synced, then given its name. Never replaces a file. Returns the final path,
-// or "" with errno set; on failure `from` is where it was and nothing is left
-// in `directory`.
+// "-2", "-3" ... before its end when that is taken), readable by its owner
+// alone, as it holds what a reader answered. A rename when both are on one
+// file system; else a copy into a hidden file of the directory, synced, then
+// given its name. Never replaces a file. Returns the final path, or "" with
+// errno set; on failure `from` is where it was and nothing is left in
+// `directory`.
 std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name);
 
 // Whether `fileName` is the file SKW3 writes an application into before it
 // gives it its name (".SKW3-<hex>.TMP"): half an application, left alone.
 bool IsProgramScratch(std::string_view fileName);
 
-// Every application waiting in `home` (its regular files but the program's
-// scratch files), moved. Returns how many could not be moved.
-int CollectApplications(const std::string& home, const std::string& directory, std::string_view session);
+// The names of the finished applications waiting in `directory` (its regular
+// files but the program's scratch files), or none with errno set when the
+// directory cannot be read (out of descriptors, say): never "nothing there"
+// for a directory not looked into.
+std::optional<std::vector<std::string>> FinishedApplications(const std::string& directory);
 
 }  // namespace skw::serve

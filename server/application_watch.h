@@ -1,12 +1,16 @@
-// One watch over every session's directory: an application the program has
-// written is moved out as soon as it has its name, so that nothing a reader
-// sent waits on the end of the session (or is lost with a crash).
+// Tells each session when its directory may hold a finished application, so
+// that it is collected as soon as the program has given it its name: by one
+// kernel watch over every session's directory, and where none can be had
+// (no watch at all, or the per-user limit of watches reached) by a look
+// every little while. Either way is logged when it is not a watch.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,24 +18,26 @@ namespace skw::serve {
 
 class ApplicationWatch {
  public:
-  ApplicationWatch(boost::asio::io_context& io, std::string applications);
-  // False when the kernel's watch cannot be had; applications are then
-  // still collected at each session's end.
-  bool Start();
-  void Add(const std::string& home, const std::string& session);
-  // The session's last applications are collected; nothing is watched there after.
+  explicit ApplicationWatch(boost::asio::io_context& io);
+  void Start();
+  // `look` runs whenever `home` may hold something new.
+  void Add(const std::string& home, const std::string& session, std::function<void()> look);
   void Remove(const std::string& home);
   void Stop();
 
  private:
   void Read();
+  void Poll();
+  void LookAll();
   struct Watched {
-    std::string home, session;
+    int wd = -1;  // -1: looked at by the timer
+    std::function<void()> look;
   };
   boost::asio::posix::stream_descriptor events_;
-  std::string applications_;
-  std::map<int, Watched> byWatch_;
+  boost::asio::steady_timer poll_;
+  std::map<std::string, Watched> byHome_;
   std::array<char, 4096> buffer_{};
+  bool polling_ = false, stopped_ = false;
 };
 
 }  // namespace skw::serve

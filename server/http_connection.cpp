@@ -120,6 +120,7 @@ void HttpConnection::Read() {
 
 void HttpConnection::OnRequest(Request request) {
   ++requests_;
+  head_ = request.method() == http::verb::head;
   const bool keepAlive = request.keep_alive() && requests_ < kRequestsPerConnection;
   const unsigned version = request.version();
   const std::string_view target = request.target();
@@ -160,13 +161,17 @@ void HttpConnection::OnRequest(Request request) {
     Respond(std::move(response));
     return;
   }
-  auto response = Page(version, keepAlive, http::status::ok, file->type,
-                       request.method() == http::verb::head ? std::string() : std::string(file->bytes));
-  if (request.method() == http::verb::head) response.content_length(file->bytes.size());
-  Respond(std::move(response));
+  Respond(Page(version, keepAlive, http::status::ok, file->type, std::string(file->bytes)));
 }
 
 void HttpConnection::Respond(http::response<http::string_body> response) {
+  // An answer to HEAD is the headers alone, whatever its status: a body
+  // would be read as the start of the next response.
+  if (head_) {
+    const std::size_t length = response.body().size();
+    response.body().clear();
+    response.content_length(length);
+  }
   auto message = std::make_shared<http::response<http::string_body>>(std::move(response));
   http::async_write(stream_, *message,
                     [self = shared_from_this(), message](beast::error_code ec, std::size_t) {

@@ -50,6 +50,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
   int requests_ = 0;
+  bool head_ = false;  // the request being answered is a HEAD
   std::unique_ptr<SessionBook::WaitingPlace> waiting_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -76,6 +77,24 @@ const std::vector<OptionRow>& Table() {
          if (d) o.idleTimeout = *d;
          return d.has_value();
        }},
+      {"--user", "NAME",
+       "the user the server and every reader's program run as; needed when started by root, which "
+       "skwserve then stops being once it listens",
+       [](const std::string& v, Options& o) {
+         o.user = v;
+         return !v.empty();
+       }},
+      {"--state", "DIR",
+       "the server's own lasting state: applications that could not be delivered wait there for the next "
+       "start (default $XDG_STATE_HOME/skwserve, else ~/.local/state/skwserve)",
+       [](const std::string& v, Options& o) {
+         o.state = v;
+         return !v.empty();
+       }},
+      {"--applications-per-hour", "N",
+       "applications taken in an hour from one session, and from one address unless --per-address is 0 "
+       "(default 10)",
+       [](const std::string& v, Options& o) { return ParseInt(v, 1, 100000, o.applicationsPerHour); }},
       {"--allow-origin", "ORIGIN",
        "a page origin allowed to open a session, e.g. https://mag.example (repeatable; default: the "
        "server's own, the origin whose host is the request's Host, when that names this machine: a loopback "
@@ -163,8 +182,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
     std::fprintf(stderr, "skwserve: --magazine and --applications are required (see --help)\n");
     return std::nullopt;
   }
+  if (o.state.empty()) {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg == '/')
+      o.state = std::string(xdg) + "/skwserve";
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+      o.state = std::string(home) + "/.local/state/skwserve";
+    else o.state = "/var/lib/skwserve";
+  }
   // Absolute: each program is started from a directory of its own.
-  for (std::string* dir : {&o.magazine, &o.applications}) {
+  for (std::string* dir : {&o.magazine, &o.applications, &o.state}) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(*dir, ec);
     if (ec) {

@@ -17,6 +17,9 @@ struct Options {
   int perAddress = 8;  // 0: no limit (behind a proxy every reader has its address)
   std::chrono::seconds idleTimeout{15 * 60};
   std::vector<std::string> allowOrigins;  // empty: the server's own
+  std::string user;                       // who to run as when started by root
+  std::string state;                      // the server's own lasting state (undelivered applications)
+  int applicationsPerHour = 10;           // from one session, and from one address
 };
 
 // The options, or none after a message on stderr (or the help on stdout,

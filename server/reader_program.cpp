@@ -4,18 +4,28 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace skw::serve {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // How the child ends when it cannot become the program, as a shell's do.
 constexpr int kCannotEnter = 126, kCannotExec = 127;
@@ -30,36 +40,53 @@ void CloseInherited(long openMax) {
   for (long fd = 3; fd < openMax; ++fd) close(static_cast<int>(fd));
 }
 
-}  // namespace
+// In the child: what the server's own signal handling set (SIGPIPE
+// ignored, handlers, a mask) is not the program's.
+void ResetSignals() {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &byDefault, nullptr);
+}
 
-bool SessionDirectory::Make(const std::string& sessionId) {
-  const char* base = std::getenv("TMPDIR");
-  // Absolute: the program runs in a directory of its own and is given this.
-  std::error_code ec;
-  const std::filesystem::path where = std::filesystem::absolute(base && *base ? base : "/tmp", ec);
-  if (ec) {
-    errno = ec.value();
-    return false;
-  }
-  std::string pattern = where.string() + "/skwserve-" + sessionId + "-XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  if (!mkdtemp(path.data())) return false;
-  root_ = path.data();
-  if (mkdir(Home().c_str(), 0700) != 0 || mkdir(Tmp().c_str(), 0700) != 0) {
-    const int error = errno;
-    Remove();
-    errno = error;
-    return false;
+// In the child; false when a limit cannot be set.
+bool SetLimits(const ProgramLimits& limits) {
+  const struct {
+    int resource;
+    unsigned long value;
+  } rows[] = {{RLIMIT_AS, limits.memory},
+              {RLIMIT_NPROC, limits.processes},
+              {RLIMIT_NOFILE, limits.files},
+              {RLIMIT_FSIZE, limits.fileSize},
+              // A core would hold what the reader answered.
+              {RLIMIT_CORE, 0}};
+  for (const auto& row : rows) {
+    if (row.value == 0 && row.resource != RLIMIT_CORE) continue;
+    rlimit now{};
+    if (getrlimit(row.resource, &now) != 0) return false;
+    const rlim_t value = std::min<rlim_t>(row.value, now.rlim_max);
+    const rlimit wanted{value, value};
+    if (setrlimit(row.resource, &wanted) != 0) return false;
   }
   return true;
 }
 
-void SessionDirectory::Remove() {
-  if (root_.empty()) return;
-  std::error_code ec;  // remove_all follows no symbolic link out of the directory
-  std::filesystem::remove_all(root_, ec);
-  root_.clear();
+}  // namespace
+
+ProgramLimits LimitsFor(int maxSessions, unsigned long processes) {
+  ProgramLimits limits;
+  // A sanitized build's programs reserve terabytes of address space for
+  // their shadow memory: no limit on it there.
+  limits.memory = kSanitized ? 0 : 512UL << 20;
+  // The magazine and its viewer for each reader, and room to spare.
+  limits.processes = processes + 4UL * static_cast<unsigned long>(maxSessions) + 64;
+  limits.files = 256;
+  limits.fileSize = 16UL << 20;
+  return limits;
 }
 
 ReaderProgram::~ReaderProgram() {
@@ -71,9 +98,10 @@ ReaderProgram::~ReaderProgram() {
   if (pidfd_ >= 0) close(pidfd_);
 }
 
-bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& dir) {
+bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& dir,
+                          const ProgramLimits& limits) {
   // Everything the child needs is made before the fork: after it, only
-  // close, chdir, execve and _exit.
+  // system calls and _exit.
   const std::string program = magazine + "/SKW3";
   const std::string home = dir.Home();
   // clang-format off
@@ -96,6 +124,8 @@ bool ReaderProgram::Start(const std::string& magazine, const SessionDirectory& d
   if (pid < 0) return false;
   if (pid == 0) {
     CloseInherited(openMax);
+    ResetSignals();
+    if (!SetLimits(limits) || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) _exit(kCannotEnter);
     if (chdir(home.c_str()) != 0) _exit(kCannotEnter);
     execve(program.c_str(), argv, envp.data());
     _exit(kCannotExec);

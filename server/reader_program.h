@@ -9,24 +9,27 @@
 
 namespace skw::serve {
 
-// The directory a session owns: `home` is the program's current directory
-// (where applications are written), `tmp` its TMPDIR. Removed whole at the end.
-class SessionDirectory {
- public:
-  SessionDirectory() = default;
-  ~SessionDirectory() { Remove(); }
-  SessionDirectory(const SessionDirectory&) = delete;
-  SessionDirectory& operator=(const SessionDirectory&) = delete;
-
-  // Under $TMPDIR (or /tmp); false with errno set when it cannot be made.
-  bool Make(const std::string& sessionId);
-  void Remove();
-  std::string Home() const { return root_ + "/home"; }
-  std::string Tmp() const { return root_ + "/tmp"; }
-
- private:
-  std::string root_;
+// The directory a session owns (see SessionDirectories): `home` is the
+// program's current directory (where applications are written), `tmp` its
+// TMPDIR.
+struct SessionDirectory {
+  std::string root;
+  std::string Home() const { return root + "/home"; }
+  std::string Tmp() const { return root + "/tmp"; }
 };
+
+// What each reader's program may take, so that none can starve the machine
+// or the other readers. 0: no limit of that kind.
+struct ProgramLimits {
+  unsigned long memory = 0;     // bytes of address space
+  unsigned long processes = 0;  // of its account, as the kernel counts them
+  unsigned long files = 0;      // open at once
+  unsigned long fileSize = 0;   // bytes of one file written
+};
+
+// The limits for a server of `maxSessions` readers whose account already
+// runs `processes` processes.
+ProgramLimits LimitsFor(int maxSessions, unsigned long processes);
 
 class ReaderProgram {
  public:
@@ -35,9 +38,10 @@ class ReaderProgram {
   ReaderProgram(const ReaderProgram&) = delete;
   ReaderProgram& operator=(const ReaderProgram&) = delete;
 
-  // Starts magazine/SKW3 on a new 80 x 25 pseudo-terminal in `dir`; false
-  // with errno set when it cannot.
-  bool Start(const std::string& magazine, const SessionDirectory& dir);
+  // Starts magazine/SKW3 on a new 80 x 25 pseudo-terminal in `dir`, under
+  // `limits`, with no signal blocked or ignored and no new privileges to be
+  // gained; false with errno set when it cannot.
+  bool Start(const std::string& magazine, const SessionDirectory& dir, const ProgramLimits& limits);
 
   int Master() const { return master_; }
   // Readable once the program has ended (a pidfd).

@@ -1,8 +1,11 @@
 #include "server/reader_server.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+
+#include "server/privileges.h"
 
 namespace skw::serve {
 
@@ -13,16 +16,28 @@ namespace {
 // How long a stopping server waits for the pages to answer its goodbye
 // once every program has ended.
 constexpr auto kGoodbyeWait = std::chrono::seconds(1);
+
+long Descriptors() {
+  rlimit files{};
+  return getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+             ? static_cast<long>(files.rlim_cur)
+             : 1024;
+}
 }  // namespace
 
 ReaderServer::ReaderServer(asio::io_context& io, Options options)
     : io_(io),
       options_(std::move(options)),
-      book_(options_.maxSessions, options_.perAddress),
-      applications_(io, options_.applications),
-      services_{options_, {}, book_, applications_},
+      book_(options_.maxSessions, options_.perAddress, WaitingCeiling(Descriptors(), options_.maxSessions)),
+      refusals_(io),
+      watch_(io),
+      keeper_(options_.applications, options_.state + "/undelivered", options_.applicationsPerHour,
+              options_.perAddress > 0),
+      directories_(io, keeper_),
+      services_{options_, {}, book_, refusals_, {}, watch_, keeper_, directories_},
       listener_(io, services_),
-      signals_(io, SIGTERM, SIGINT),
+      // A closed terminal (SIGHUP) and SIGQUIT end the server as cleanly as SIGTERM.
+      signals_(io),
       lastCall_(io) {}
 
 bool ReaderServer::Start() {
@@ -33,8 +48,12 @@ bool ReaderServer::Start() {
     return false;
   }
   if (!listener_.Open(tcp::endpoint(services_.listening, options_.listenPort))) return false;
-  if (!applications_.Start())
-    std::fprintf(stderr, "skwserve: no file watch; applications are collected when each session ends\n");
+  if (!BecomeUser(options_.user)) return false;
+  services_.limits = LimitsFor(options_.maxSessions, ProcessesOfThisAccount());
+  if (!directories_.Start()) return false;
+  keeper_.DeliverKept();
+  watch_.Start();
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signals_.add(sig);
   signals_.async_wait([this](boost::system::error_code error, int) {
     if (!error) Stop();
   });
@@ -50,7 +69,9 @@ void ReaderServer::Stop() {
   std::fprintf(stderr, "skwserve: stopping, ending %zu sessions\n", book_.Sessions());
   listener_.Close();
   book_.StopAll([this] {
-    applications_.Stop();
+    watch_.Stop();
+    refusals_.Flush();
+    directories_.Close();
     // The pages' goodbyes (close frames) get a moment, then the loop ends
     // whatever connections are left.
     lastCall_.expires_after(kGoodbyeWait);

@@ -11,7 +11,6 @@
 #include <optional>
 #include <random>
 
-#include "server/application_mover.h"
 #include "server/protocol.h"
 #include "server/session_log.h"
 
@@ -35,13 +34,15 @@ constexpr std::size_t kProgramQueue = 16384;
 // A connection silent this long (no data, no answer to a ping) is gone.
 constexpr auto kDeadPage = std::chrono::seconds(60);
 constexpr auto kHandshakeTime = std::chrono::seconds(30);
+// How long a reader turned away has to answer the server's goodbye.
+constexpr auto kRefusalWait = std::chrono::seconds(1);
 
 using websocket::close_code;
 struct ReasonText {
   EndReason reason;
   std::optional<Ending> toPage;  // the word after "end ", or none: nothing can reach the page
   close_code goodbye;            // the close the server sends after its word
-  const char* log;
+  const char* log;               // the session's last line; null: turned away, counted in the tally instead
 };
 // clang-format off
 const ReasonText kReasons[] = {
@@ -51,10 +52,10 @@ const ReasonText kReasons[] = {
     {EndReason::Idle,           Ending::Idle,     close_code::going_away,      "ended: idle"},
     {EndReason::Refused,        {},               close_code::none,            "ended: refused a message"},
     {EndReason::ServerStopping, Ending::Stopping, close_code::going_away,      "ended: server stopping"},
-    {EndReason::Full,           Ending::Full,     close_code::try_again_later, "refused: the magazine is full"},
-    {EndReason::AddressBusy,    Ending::Busy,     close_code::try_again_later, "refused: too many sessions from this address"},
+    {EndReason::Full,           Ending::Full,     close_code::try_again_later, nullptr},
+    {EndReason::AddressBusy,    Ending::Busy,     close_code::try_again_later, nullptr},
     {EndReason::NoProgram,      Ending::Failed,   close_code::internal_error,  "refused: the program could not be started"},
-    {EndReason::NotNow,         Ending::Stopping, close_code::going_away,      "refused: the server is stopping"},
+    {EndReason::NotNow,         Ending::Stopping, close_code::going_away,      nullptr},
 };
 // clang-format on
 
@@ -114,13 +115,16 @@ void ReaderSession::OnAccepted() {
   counted_ = true;
   waiting_.reset();
   id_ = NewSessionId();
-  if (!dir_.Make(id_) || !program_.Start(services_.options.magazine, dir_)) {
+  dir_ = services_.directories.Make(id_);
+  if (!dir_ || !program_.Start(services_.options.magazine, *dir_, services_.limits)) {
     std::fprintf(stderr, "skwserve: session %s: cannot start SKW3: %s\n", id_.c_str(), std::strerror(errno));
     return Refuse(EndReason::NoProgram);
   }
   master_.assign(program_.Master());
   exit_.assign(program_.ExitFd());
-  services_.applications.Add(dir_.Home(), id_);
+  services_.watch.Add(dir_->Home(), id_, [weak = weak_from_this()] {
+    if (const auto self = weak.lock()) self->LookForApplications();
+  });
   LogSession(address_, id_, "started");
   ReadProgram();
   WaitForExit();
@@ -131,10 +135,15 @@ void ReaderSession::OnAccepted() {
 void ReaderSession::Refuse(EndReason reason) {
   reason_ = reason;
   ending_ = true;
-  Send(EndWord(*TextOf(reason).toPage), false);
+  // A reader turned away is told, then closed without waiting long for its
+  // answer: it holds its address's place among the waiting until then.
+  ws_.set_option(websocket::stream_base::timeout{kRefusalWait, kRefusalWait, false});
+  const Ending ending = *TextOf(reason).toPage;
+  Send(EndWord(ending), false);
+  // A session let in whose program could not start is logged as it ends.
   if (counted_) return Finish();
   finished_ = true;
-  LogSession(address_, "-", TextOf(reason).log);
+  services_.refusals.Count(AddressKey(address_), WordOf(ending));
 }
 
 void ReaderSession::End(EndReason reason) {
@@ -197,8 +206,18 @@ void ReaderSession::OnPageMessage() {
   else pagePaused_ = true;
 }
 
+void ReaderSession::LookForApplications() {
+  if (!dir_ || finished_) return;
+  const Collection c = services_.keeper.Collect(dir_->Home(), id_, AddressKey(address_));
+  if (c.kept > 0 || c.newlyLeft > 0) Send("note " + std::string(WordOf(Note::Undelivered)), false);
+  if (c.refused > 0) Send("note " + std::string(WordOf(Note::TooMany)), false);
+}
+
 void ReaderSession::WriteProgram() {
   if (writingProgram_ || toProgram_.empty() || !master_.is_open()) return;
+  // What the program wrote in answer to the keys before is collected before
+  // it is given more keys that might write over it, watch or no watch.
+  LookForApplications();
   writingProgram_ = true;
   auto bytes = std::make_shared<std::string>(std::move(toProgram_));
   toProgram_.clear();
@@ -291,11 +310,10 @@ void ReaderSession::Flush() {
 void ReaderSession::Finish() {
   if (finished_) return;
   finished_ = true;
-  services_.applications.Remove(dir_.Home());
-  if (CollectApplications(dir_.Home(), services_.options.applications, id_) > 0)
-    std::fprintf(stderr, "skwserve: session %s: an application could not be moved to %s and is lost\n",
-                 id_.c_str(), services_.options.applications.c_str());
-  dir_.Remove();
+  if (dir_) {
+    services_.watch.Remove(dir_->Home());
+    services_.directories.Finish(*dir_, id_, AddressKey(address_));
+  }
   std::string what = TextOf(reason_).log;
   if (reason_ == EndReason::Refused) what += " (" + refusal_ + ")";
   if (reason_ == EndReason::ProgramEnded || reason_ == EndReason::ProgramFailed) {

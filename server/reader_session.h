@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/reader_program.h"
@@ -55,6 +56,8 @@ class ReaderSession : public Booked, public std::enable_shared_from_this<ReaderS
   void OnPageMessage();
   void ReadProgram();
   void WriteProgram();
+  // Collects what the program has written; the page is told what could not be sent.
+  void LookForApplications();
   void WaitForExit();
   void ArmIdle();
   void Send(std::string bytes, bool binary);
@@ -72,7 +75,7 @@ class ReaderSession : public Booked, public std::enable_shared_from_this<ReaderS
   std::string address_;
   std::unique_ptr<SessionBook::WaitingPlace> waiting_;
   std::string id_;
-  SessionDirectory dir_;
+  std::optional<SessionDirectory> dir_;
   ReaderProgram program_;
   boost::asio::posix::stream_descriptor master_, exit_;
   boost::asio::steady_timer idle_, kill_;

@@ -1,13 +1,18 @@
 // What every connection and session of one server shares: its settings,
-// the address it listens on, its book of sessions and its collector of
-// applications.
+// the address it listens on, its book of sessions, its tally of readers
+// turned away, the limits its programs run under, and what becomes of the
+// sessions' directories and applications.
 #pragma once
 
 #include <boost/asio/ip/address.hpp>
 
+#include "server/application_keeper.h"
 #include "server/application_watch.h"
 #include "server/options.h"
+#include "server/reader_program.h"
 #include "server/session_book.h"
+#include "server/session_directories.h"
+#include "server/session_log.h"
 
 namespace skw::serve {
 
@@ -15,7 +20,11 @@ struct Services {
   const Options& options;
   boost::asio::ip::address listening;
   SessionBook& book;
-  ApplicationWatch& applications;
+  RefusalTally& refusals;
+  ProgramLimits limits;
+  ApplicationWatch& watch;
+  ApplicationKeeper& keeper;
+  SessionDirectories& directories;
 };
 
 }  // namespace skw::serve

@@ -1,5 +1,8 @@
 #include "server/session_book.h"
 
+#include <boost/asio/ip/address.hpp>
+
+#include <algorithm>
 #include <utility>
 
 namespace skw::serve {
@@ -8,6 +11,12 @@ namespace {
 // Connections from one address that are not sessions, each of which may
 // wait for its request a while: a page with its files takes a few.
 constexpr int kWaitingPerAddress = 32;
+// Descriptors kept back from any count: the listener, the log, the file
+// watch, an application being moved, a program being started.
+constexpr long kSpareDescriptors = 64;
+constexpr int kMinWaiting = 16, kMaxWaiting = 4096;
+// Under this key the book counts every waiting connection.
+const std::string kEveryone;
 
 void CountDown(std::map<std::string, int>& counts, const std::string& address) {
   if (const auto it = counts.find(address); it != counts.end() && --it->second <= 0) counts.erase(it);
@@ -25,14 +34,31 @@ Ending EndingOf(Admission admission) {
   return Ending::Ended;
 }
 
-SessionBook::SessionBook(int maxSessions, int perAddress)
-    : maxSessions_(maxSessions), perAddress_(perAddress) {}
+std::string AddressKey(const std::string& address) {
+  boost::system::error_code ec;
+  const auto parsed = boost::asio::ip::make_address(address, ec);
+  if (ec || !parsed.is_v6()) return address;
+  auto v6 = parsed.to_v6();
+  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+  auto bytes = v6.to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+int WaitingCeiling(long descriptors, int maxSessions) {
+  const long left = descriptors - kSpareDescriptors - 3L * maxSessions;
+  return static_cast<int>(
+      std::clamp(left / 2, static_cast<long>(kMinWaiting), static_cast<long>(kMaxWaiting)));
+}
+
+SessionBook::SessionBook(int maxSessions, int perAddress, int waitingCeiling)
+    : maxSessions_(maxSessions), perAddress_(perAddress), waitingCeiling_(waitingCeiling) {}
 
 Admission SessionBook::Check(const std::string& address) const {
   if (stopping_) return Admission::Stopping;
   if (static_cast<int>(sessions_.size()) >= maxSessions_) return Admission::Full;
   if (perAddress_ > 0) {
-    const auto it = booked_.find(address);
+    const auto it = booked_.find(AddressKey(address));
     if (it != booked_.end() && it->second >= perAddress_) return Admission::AddressBusy;
   }
   return Admission::Welcome;
@@ -42,8 +68,8 @@ Admission SessionBook::Admit(const std::string& address, std::shared_ptr<Booked>
   const Admission admission = Check(address);
   if (admission != Admission::Welcome) return admission;
   const Booked* key = session.get();
-  sessions_[key] = {std::move(session), address};
-  ++booked_[address];
+  sessions_[key] = {std::move(session), AddressKey(address)};
+  ++booked_[AddressKey(address)];
   return admission;
 }
 
@@ -56,13 +82,20 @@ void SessionBook::Forget(const Booked* session) {
 }
 
 std::unique_ptr<SessionBook::WaitingPlace> SessionBook::EnterWaiting(const std::string& address) {
-  int& count = (*waiting_)[address];
+  const std::string key = AddressKey(address);
+  int& everyone = (*waiting_)[kEveryone];
+  if (everyone >= waitingCeiling_) return nullptr;
+  int& count = (*waiting_)[key];
   if (perAddress_ > 0 && count >= kWaitingPerAddress) return nullptr;
   ++count;
-  return std::make_unique<WaitingPlace>(waiting_, address);
+  ++everyone;
+  return std::make_unique<WaitingPlace>(waiting_, key);
 }
 
-SessionBook::WaitingPlace::~WaitingPlace() { CountDown(*counts_, address_); }
+SessionBook::WaitingPlace::~WaitingPlace() {
+  CountDown(*counts_, address_);
+  CountDown(*counts_, kEveryone);
+}
 
 void SessionBook::StopAll(std::function<void()> whenEmpty) {
   if (stopping_) return;

@@ -19,6 +19,16 @@ enum class Admission { Welcome, Full, AddressBusy, Stopping };
 // What a reader not let in is told (Welcome has no word).
 Ending EndingOf(Admission admission);
 
+// What one reader's connections are counted under: its IPv4 address, or the
+// /64 of its IPv6 address (one home connection's share of addresses).
+std::string AddressKey(const std::string& address);
+
+// Connections that are not sessions yet the server holds at most, from
+// the descriptors it may have: each session takes three, and what is left
+// is shared with the moves of applications and the log, so that no flood
+// of requests can take the descriptors the sessions need.
+int WaitingCeiling(long descriptors, int maxSessions);
+
 // What the book holds of a session.
 class Booked {
  public:
@@ -29,8 +39,9 @@ class Booked {
 
 class SessionBook {
  public:
-  // `perAddress` 0: no share per address (behind a proxy every reader has its address).
-  SessionBook(int maxSessions, int perAddress);
+  // `perAddress` 0: no share per address (behind a proxy every reader has
+  // its address); `waitingCeiling`: connections not sessions yet, in all.
+  SessionBook(int maxSessions, int perAddress, int waitingCeiling);
 
   // Whether another reader can be let in now (a page asks before it loads).
   Admission Check(const std::string& address) const;
@@ -42,7 +53,7 @@ class SessionBook {
 
   // A connection that is not a session (yet) holds a place among those of
   // its address while it lives (the count outlives the book, as a
-  // connection may); null when the address may have no more.
+  // connection may); null when the address, or the server, may have no more.
   class WaitingPlace;
   std::unique_ptr<WaitingPlace> EnterWaiting(const std::string& address);
 
@@ -57,9 +68,10 @@ class SessionBook {
   };
   using Counts = std::map<std::string, int>;
 
-  int maxSessions_, perAddress_;
+  int maxSessions_, perAddress_, waitingCeiling_;
   std::map<const Booked*, Entry> sessions_;
   Counts booked_;
+  // Per address key, and in all under "".
   std::shared_ptr<Counts> waiting_ = std::make_shared<Counts>();
   bool stopping_ = false;
   std::function<void()> whenEmpty_;

@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "server/options.h"
+#include "server/privileges.h"
 #include "server/reader_server.h"
 
 int main(int argc, char** argv) {
   bool helped = false;
   auto options = skw::serve::ParseOptions(argc, argv, helped);
   if (!options) return helped ? 0 : 2;
+  if (!skw::serve::MayRunAs(options->user)) return 2;
   struct stat st {};
   if (stat(options->applications.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     std::fprintf(stderr, "skwserve: --applications %s is not a directory\n", options->applications.c_str());

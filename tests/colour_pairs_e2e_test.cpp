@@ -2,8 +2,9 @@
 // boxes and exit prompts, the chooser, help, the pager, the artwork list, the
 // forms, the farewell, and every cell of the built-in pictures), gathered by
 // running SKW3 on the headless console to each screen, must stay readable in
-// each colour depth a terminal may have: a pair the PC tells apart stays
-// apart, and keeps a contrast of 3:1 where the PC's has one.
+// each colour depth a terminal may have, in the PC's sixteen colours and in
+// xterm's own (whose grey is nearly white): a pair the PC tells apart stays
+// apart, and keeps the PC's contrast, or 3:1 where the PC's is more.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -95,18 +96,24 @@ TEST(ColourPairs, EveryPairOfTheMagazinesScreensStaysReadableAtEveryDepth) {
   CreateAdapter();
   bios::SetMode(bios::kColourText);
   const Adapter& a = TheAdapter();
-  for (ColourDepth depth :
-       {ColourDepth::Palette256, ColourDepth::Bright16, ColourDepth::BoldBright16, ColourDepth::Basic8}) {
-    for (const std::uint8_t attribute : pairs) {
-      const Rgb fg = TextColour(a, attribute & 15), bg = TextColour(a, attribute >> 4);
-      const auto [shownFg, shownBg] = ShownPair(depth, fg, bg);
-      const std::string what = "depth " + std::to_string(static_cast<int>(depth)) + ", colours " +
-                               std::to_string(attribute & 15) + " on " + std::to_string(attribute >> 4);
-      if (!(fg == bg)) {
-        EXPECT_FALSE(shownFg == shownBg) << what;
-      }
-      if (ContrastRatio(fg, bg) >= 3) {
-        EXPECT_GE(ContrastRatio(shownFg, shownBg), 3) << what;
+  // clang-format off
+  const Palette16 xterm = {{{0, 0, 0}, {205, 0, 0}, {0, 205, 0}, {205, 205, 0}, {0, 0, 238}, {205, 0, 205},
+                            {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},
+                            {255, 255, 0}, {92, 92, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+  // clang-format on
+  for (const Palette16* palette : {&VgaColours(), &xterm}) {
+    for (ColourDepth depth :
+         {ColourDepth::Palette256, ColourDepth::Bright16, ColourDepth::BoldBright16, ColourDepth::Basic8}) {
+      for (const std::uint8_t attribute : pairs) {
+        const Rgb fg = TextColour(a, attribute & 15), bg = TextColour(a, attribute >> 4);
+        const auto [shownFg, shownBg] = ShownPair(depth, fg, bg, *palette);
+        const std::string what = std::string(palette == &xterm ? "xterm's" : "the PC's") +
+                                 " colours, depth " + std::to_string(static_cast<int>(depth)) + ", colours " +
+                                 std::to_string(attribute & 15) + " on " + std::to_string(attribute >> 4);
+        if (!(fg == bg)) {
+          EXPECT_FALSE(shownFg == shownBg) << what;
+          EXPECT_GE(ContrastRatio(shownFg, shownBg), std::min(3.0, ContrastRatio(fg, bg)) - 1e-9) << what;
+        }
       }
     }
   }

@@ -11,6 +11,7 @@ target_compile_definitions(window_console_tests PRIVATE SKW3_PATH="$<TARGET_FILE
                            PROBE_PATH="$<TARGET_FILE:PROBE>" SKWSHOT_PATH="$<TARGET_FILE:skwshot>"
                            SKWVIEW_PATH="$<TARGET_FILE:skwview>"
                            ART_FIXTURES="${CMAKE_SOURCE_DIR}/viewer/tests/art"
-                           MAGAZINE_SCREENS="${CMAKE_SOURCE_DIR}/magazine/screens")
-add_dependencies(window_console_tests SKW3 SKWTYPE PROBE skwshot skwview)
+                           MAGAZINE_SCREENS="${CMAKE_SOURCE_DIR}/magazine/screens"
+                           LAUNCHER_PATH="${CMAKE_BINARY_DIR}/packaging/skarnweave")
+add_dependencies(window_console_tests SKW3 SKWTYPE PROBE skwshot skwview skw_archives)
 gtest_discover_tests(window_console_tests PROPERTIES LABELS xvfb)

@@ -1,6 +1,8 @@
 // The window console on a real X server (Xvfb): its pixels against skwshot's
 // picture of the same screen, the 4:3 picture, keys typed with xdotool,
-// closing the window, the square wave of a tone, and no display at all.
+// closing the window, the last screen kept after the end, full screen, the
+// square wave of a tone and muting it, the launcher's options, and no
+// display at all.
 // gtest before Xlib, whose macros (None, Bool) would clash with it.
 #include <gtest/gtest.h>
 // clang-format off
@@ -76,6 +78,67 @@ class WindowConsoleTest : public testing::Test {
   std::string Shell(const std::string& command) { return server_->Client(command); }
   Window AwaitWindow() { return server_->AwaitWindow(); }
   void Keys(const std::string& keys) { Shell("xdotool key --delay 100 " + keys); }
+
+  std::string Title(Window w) {
+    std::string title = Shell("xdotool getwindowname " + std::to_string(w));
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+  }
+  template <typename Done>
+  static bool Eventually(Done done) {
+    for (int i = 0; i < 200; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The program has ended: its window says so, and keeps the last screen.
+  bool AwaitEnd(Window w) {
+    return Eventually([&] { return Title(w).find("ended, a key closes the window") != std::string::npos; });
+  }
+  // Lets the window of a program that has ended go, with a key.
+  void LetGo(Window w) {
+    ASSERT_TRUE(AwaitEnd(w)) << Title(w);
+    Keys("space");
+  }
+  // What windows ask the window manager for (client messages to the root
+  // window), from now on.
+  static void WatchRequests() {
+    XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+    XSync(x_, False);
+  }
+  // Whether `w` has asked to be full screen since WatchRequests, within
+  // ten seconds; the watch ends.
+  static bool AskedForFullScreen(Window w) {
+    const Atom state = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom full = XInternAtom(x_, "_NET_WM_STATE_FULLSCREEN", False);
+    bool asked = false;
+    for (int i = 0; i < 200 && !asked; ++i) {
+      while (!asked && XPending(x_)) {
+        XEvent event;
+        XNextEvent(x_, &event);
+        const XClientMessageEvent& m = event.xclient;
+        asked = event.type == ClientMessage && m.window == w && m.message_type == state && m.data.l[0] == 1 &&
+                (static_cast<Atom>(m.data.l[1]) == full || static_cast<Atom>(m.data.l[2]) == full);
+      }
+      if (!asked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XSelectInput(x_, DefaultRootWindow(x_), NoEventMask);
+    XSync(x_, True);
+    return asked;
+  }
+  // What a window manager sends for the close button.
+  static void SendClose(Window w) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = w;
+    close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, w, False, NoEventMask, &close);
+    XFlush(x_);
+  }
 
   static Image Grab(Window w) {
     XWindowAttributes attributes{};
@@ -155,7 +218,8 @@ class WindowConsoleTest : public testing::Test {
 TEST_F(WindowConsoleTest, SquarePixelsAreSkwshotsPicture) {
   // The parent finds its child in the current directory.
   fs::copy_file(PROBE_PATH, dir_.File("PROBE"));
-  for (const char* mode : {"glyphs", "parent"}) {
+  // The parent ends on the child's key and then its own.
+  for (const auto& [mode, keys] : {std::pair{"glyphs", "Return"}, std::pair{"parent", "Return Return"}}) {
     SCOPED_TRACE(mode);
     const Image expected = HeadlessPicture({mode});
     ASSERT_EQ(expected.width, 720);
@@ -166,8 +230,8 @@ TEST_F(WindowConsoleTest, SquarePixelsAreSkwshotsPicture) {
     EXPECT_EQ(shown.width, 720);
     EXPECT_EQ(shown.height, 400);
     EXPECT_TRUE(shown.pixels == expected.pixels) << "the window differs from skwshot's picture";
-    // The child's key, then the parent's.
-    Keys("Return Return");
+    Keys(keys);
+    LetGo(w);
     ASSERT_TRUE(Gone(run));
   }
 }
@@ -196,6 +260,7 @@ TEST_F(WindowConsoleTest, DefaultIsFourByThreeInTheSameColours) {
   for (const auto& [colour, share] : want)
     EXPECT_NEAR(got.count(colour) ? got.at(colour) : 0, share, 0.01) << std::hex << colour;
   Keys("Return");
+  LetGo(w);
   ASSERT_TRUE(Gone(run));
 }
 
@@ -204,7 +269,8 @@ TEST_F(WindowConsoleTest, DefaultIsFourByThreeInTheSameColours) {
 TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
   const std::string screen = dir_.File("keys.scn");
   auto run = Start(PROBE_PATH, {"keys"}, {{"SKW_SCREEN", screen}});
-  ASSERT_NE(AwaitWindow(), 0u);
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
   // clang-format off
   const struct { const char* key; const char* code; } keys[] = {
       {"Up", "0 72"},     {"Down", "0 80"},  {"Left", "0 75"},    {"Right", "0 77"},  {"Home", "0 71"},
@@ -214,12 +280,15 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
       {"eacute", "130"},  {"udiaeresis", "129"}, {"Return", "13"},
   };
   // clang-format on
-  std::string all, want;
+  // The window's own chords reach the program as nothing (Alt+M twice:
+  // muted, then not).
+  std::string all = "alt+m alt+m ", want;
   for (const auto& k : keys) {
     all += std::string(k.key) + " ";
     want += "key " + std::string(k.code) + " \n";
   }
   Keys(all);
+  LetGo(w);
   ASSERT_TRUE(Gone(run));
   EXPECT_EQ(run.get().exitStatus, 0);
   const ScreenFile shown(screen);
@@ -254,16 +323,7 @@ TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
     ASSERT_NE(w, 0u);
     EXPECT_EQ(workDirs(), 1);
     if (end.signal == SIGHUP) {
-      // What a window manager sends for the close button.
-      XEvent close{};
-      close.xclient.type = ClientMessage;
-      close.xclient.window = w;
-      close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-      close.xclient.format = 32;
-      close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-      close.xclient.data.l[1] = CurrentTime;
-      XSendEvent(x_, w, False, NoEventMask, &close);
-      XFlush(x_);
+      SendClose(w);
     } else {
       Keys(end.how);
     }
@@ -274,42 +334,187 @@ TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
   }
 }
 
+// What SDL's disk driver played into `path`, from the first sample that is
+// not silence to the last.
+std::vector<std::int16_t> Sounding(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; });
+  return first == samples.end() ? std::vector<std::int16_t>{} : std::vector<std::int16_t>(first, last.base());
+}
+
+constexpr double kSampleRate = 48000;
+constexpr double kToneMs = 1000 / 18.2;  // one tick
+
+std::map<std::string, std::string> DiskSound(const std::string& path) {
+  return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}, {"SDL_DISKAUDIODELAY", "0"}};
+}
+
 // A tone of 1000 Hz for one tick is about 55 ms of a 1000 Hz square wave on
 // the sound device (SDL's disk driver writes what it plays to a file).
 TEST_F(WindowConsoleTest, ToneIsASquareWave) {
   const std::string sound = dir_.File("sound.raw");
-  auto run = Start(PROBE_PATH, {"tone"},
-                   {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}, {"SDL_DISKAUDIODELAY", "0"}});
-  ASSERT_NE(AwaitWindow(), 0u);
+  auto run = Start(PROBE_PATH, {"tone"}, DiskSound(sound));
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Keys("Return");
+  LetGo(w);
   ASSERT_TRUE(Gone(run));
-  const std::string bytes = ReadFile(sound);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  // The sounding part: from the first sample that is not silence to the last.
-  const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
-  const auto last = std::find_if(samples.rbegin(), samples.rend(), [](std::int16_t s) { return s != 0; });
-  ASSERT_NE(first, samples.end()) << "no sound";
-  const std::vector<std::int16_t> tone(first, last.base());
-  constexpr double kRate = 48000;
-  EXPECT_NEAR(tone.size() / kRate * 1000, 1000 / 18.2, 2) << "ms";
+  const std::vector<std::int16_t> tone = Sounding(sound);
+  ASSERT_FALSE(tone.empty()) << "no sound";
+  EXPECT_NEAR(tone.size() / kSampleRate * 1000, kToneMs, 2) << "ms";
   int crossings = 0;
   for (std::size_t i = 1; i < tone.size(); ++i) crossings += (tone[i - 1] < 0) != (tone[i] < 0);
-  EXPECT_NEAR(crossings / 2.0 / (tone.size() / kRate), 1000, 30) << "Hz";
+  EXPECT_NEAR(crossings / 2.0 / (tone.size() / kSampleRate), 1000, 30) << "Hz";
   for (std::int16_t s : tone) ASSERT_EQ(std::abs(s), std::abs(tone[0])) << "not a square wave";
 }
 
 // With no sound device a tone is silence: no error, nothing said.
 TEST_F(WindowConsoleTest, NoSoundDeviceIsSilence) {
   auto run = Start(PROBE_PATH, {"tone"}, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "skw-no-such-card"}});
-  ASSERT_NE(AwaitWindow(), 0u);
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Keys("Return");
+  LetGo(w);
   ASSERT_TRUE(Gone(run));
   const RunResult result = run.get();
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.output, "");
+}
+
+// Muted from the start (SKW_WINDOW=mute) or by Alt+M, a tone is silence and
+// the title says so; Alt+M again gives the tones back. PROBE sounds a tone
+// at its start and one for the key typed after Alt+M: one of them sounds.
+TEST_F(WindowConsoleTest, MutedTonesAreSilence) {
+  const struct {
+    const char* how;
+    const char* settings;
+    const char* titleAtStart;
+    const char* titleAfterAltM;
+  } cases[] = {
+      {"muted at the start", "mute", "Skarnweave (muted)", "Skarnweave"},
+      {"muted by Alt+M", "", "Skarnweave", "Skarnweave (muted)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string sound = dir_.File("muted.raw");
+    auto env = DiskSound(sound);
+    env["SKW_WINDOW"] = c.settings;
+    auto run = Start(PROBE_PATH, {"tone"}, env);
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(Title(w), c.titleAtStart);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Keys("alt+m");
+    EXPECT_TRUE(Eventually([&] { return Title(w) == c.titleAfterAltM; })) << Title(w);
+    Keys("t Return");
+    LetGo(w);
+    ASSERT_TRUE(Gone(run));
+    EXPECT_EQ(run.get().exitStatus, 0);
+    EXPECT_NEAR(Sounding(sound).size() / kSampleRate * 1000, kToneMs, 2) << "ms of sound, not one tone";
+    fs::remove(sound);
+  }
+}
+
+// When the program ends the window keeps its last screen until a key or
+// its closing, as a terminal keeps it above the prompt; a modifier or a
+// chord of the window's own is no such key. The status is the program's.
+TEST_F(WindowConsoleTest, LastScreenStaysUntilAKeyOrTheClose) {
+  const Image expected = HeadlessPicture({"glyphs"});
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "key" : "close");
+    auto run = Start(PROBE_PATH, {"glyphs"}, {{"SKW_WINDOW", "720x400"}});
+    const Window w = AwaitWindow();
+    ASSERT_NE(w, 0u);
+    GrabWhen(w, [&](const Image& i) { return i.pixels == expected.pixels; });
+    Keys("Return");
+    ASSERT_TRUE(AwaitEnd(w)) << Title(w);
+    Keys("shift alt+m alt+m");
+    EXPECT_EQ(run.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the window went with the program";
+    EXPECT_TRUE(Grab(w).pixels == expected.pixels) << "the last screen did not stay";
+    if (byKey) Keys("space");
+    else SendClose(w);
+    ASSERT_TRUE(Gone(run));
+    EXPECT_EQ(run.get().exitStatus, 0);
+  }
+}
+
+// Full screen from the start is asked of the window manager (Xvfb has
+// none to grant it); a window of any size shows the 4:3 picture as large as
+// it holds, in the same colours, black around it.
+TEST_F(WindowConsoleTest, FullScreenIsAskedForAndAnySizeIsFilled) {
+  const Image expected = HeadlessPicture({"glyphs"});
+  std::vector<std::uint32_t> palette;
+  for (std::uint32_t p : expected.pixels)
+    if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p);
+  const auto want = Shares(expected, palette);
+  WatchRequests();
+  auto run = Start(PROBE_PATH, {"glyphs"}, {{"SKW_WINDOW", "fullscreen"}});
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
+  EXPECT_TRUE(AskedForFullScreen(w));
+  // All of it on the screen, which an X server draws pictures of.
+  Shell("xdotool windowmove --sync " + std::to_string(w) + " 0 0 windowsize --sync " + std::to_string(w) +
+        " 1280 1024");
+  // 1280 x 960 in the middle, 32 lines of black above and below.
+  auto picture = [](const Image& i) {
+    Image inside{1280, 960, {}};
+    inside.pixels.assign(i.pixels.begin() + 32 * 1280, i.pixels.begin() + (32 + 960) * 1280);
+    return inside;
+  };
+  auto bars = [](const Image& i) {
+    return std::all_of(i.pixels.begin(), i.pixels.begin() + 32 * 1280, [](auto p) { return p == 0; }) &&
+           std::all_of(i.pixels.end() - 32 * 1280, i.pixels.end(), [](auto p) { return p == 0; });
+  };
+  const Image shown = GrabWhen(w, [&](const Image& i) {
+    if (i.width != 1280 || i.height != 1024 || !bars(i)) return false;
+    const auto got = Shares(picture(i), palette);
+    for (const auto& [colour, share] : want)
+      if (std::abs((got.count(colour) ? got.at(colour) : 0) - share) > 0.01) return false;
+    return true;
+  });
+  ASSERT_EQ(shown.width, 1280);
+  ASSERT_EQ(shown.height, 1024);
+  EXPECT_TRUE(bars(shown)) << "no black above and below the picture";
+  const auto got = Shares(picture(shown), palette);
+  for (const auto& [colour, share] : want)
+    EXPECT_NEAR(got.count(colour) ? got.at(colour) : 0, share, 0.01) << std::hex << colour;
+  Keys("Return");
+  LetGo(w);
+  ASSERT_TRUE(Gone(run));
+}
+
+// The command as installed: `skarnweave --window --fullscreen --mute`
+// opens the window muted and asks for full screen; an option it does not know for
+// the window, or one without --window, is refused with its usage.
+TEST_F(WindowConsoleTest, LauncherOptions) {
+  const fs::path prefix = dir_.File("prefix");
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "lib");
+  // As the install leaves it: executable.
+  fs::copy_file(LAUNCHER_PATH, prefix / "bin/skarnweave");
+  fs::permissions(prefix / "bin/skarnweave", fs::perms::owner_all);
+  fs::create_directory_symlink(fs::path(SKW3_PATH).parent_path(), prefix / "lib/skarnweave");
+  const std::string launcher = prefix / "bin/skarnweave";
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--window", "--loud"}, {"--mute"}}) {
+    const RunResult refused = RunProgram(launcher, wrong, {}, dir_.path());
+    EXPECT_EQ(refused.exitStatus, 2) << wrong.back();
+    EXPECT_NE(refused.output.find("Usage: skarnweave"), std::string::npos) << refused.output;
+  }
+  WatchRequests();
+  auto run = Start(launcher, {"--window", "--fullscreen", "--mute"}, {});
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
+  EXPECT_TRUE(AskedForFullScreen(w));
+  EXPECT_EQ(Title(w), "Skarnweave (muted)");
+  SendClose(w);
+  ASSERT_TRUE(Gone(run));
+  EXPECT_EQ(run.get().signal, SIGHUP);
 }
 
 // A file of art with iCE colours and 8-dot letters: 640 dots in the middle
@@ -341,6 +546,7 @@ TEST_F(WindowConsoleTest, EightDotsAndIceColoursOfAnArtFile) {
   const Image opener = GrabWhen(w, [&](const Image& i) { return !i.pixels.empty() && !leftBarBlack(i); });
   EXPECT_FALSE(leftBarBlack(opener)) << "the 9-dot piece does not fill the window";
   Keys("Escape");
+  LetGo(w);
   ASSERT_TRUE(Gone(run));
   EXPECT_EQ(run.get().exitStatus, 0);
 }

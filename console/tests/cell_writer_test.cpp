@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/cell_writer.h"
@@ -201,6 +202,36 @@ TEST(CellWriter, OneChangedCellCostsAMoveAndAGlyph) {
   out.clear();
   writer.Update(frame, out);
   EXPECT_EQ(out, "\x1b[6;11HA");
+}
+
+// Where the locale is not UTF-8, lines go in the terminal's alternate set
+// (xterm's acsc and switches here): the terminal shows them as lines, and
+// the set is switched only where a run of lines starts, or after a colour
+// change, which may reset it.
+TEST(CellWriter, LinesInTheAlternateSetSwitchOnlyAtTheEdgesOfARun) {
+  TerminalCodes codes = AnsiCodes();
+  codes.glyphs = NarrowGlyphs(TextEncoding::Ascii, "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+  codes.alternateOn = "\x1b(0";
+  codes.alternateOff = "\x1b(B";
+  CellWriter writer(codes);
+  ScreenFrame frame = BlankFrame(25);
+  const std::uint8_t row[] = {0xDA, 0xC4, 0xC4, 'a', 'b', 0xC4, 0xC4, 0xBF};
+  for (int c = 0; c < 8; ++c) frame.cells[c].code = row[c];
+  frame.cells[10] = FrameCell{0xC4, 0x1E};
+  std::string out;
+  writer.Update(frame, out);
+  Oracle oracle(25);
+  oracle.Feed(out);
+  EXPECT_EQ(oracle.Differs(frame), "");
+  auto count = [&out](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b(0"), 3) << out;
+  EXPECT_EQ(count("\x1b(B"), 3) << out;
+  EXPECT_EQ(
+      std::count_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0);
 }
 
 // A palette change resends the cells of the changed colour only.

@@ -147,5 +147,39 @@ TEST(KeyDecoder, BrokenUtf8HoldsUpNothingBehindIt) {
   EXPECT_EQ(decoder.Deadline(), -1);
 }
 
+// What a real xterm answers to the console's questions (DECRQSS, OSC 4,
+// device attributes), with keys typed around and between the answers and
+// an answer split across two reads: the keys come out in order, the answers
+// whole and apart.
+TEST(KeyDecoder, TheTerminalsAnswersAreSetAsideAndTheKeysAroundThemKept) {
+  const std::string rendition = "\x1bP1$r0;38:2::1:2:3m\x1b\\";
+  const std::string grey = "\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b\\";
+  const std::string brown = "\x1b]4;3;rgb:cdcd/cdcd/0000\x07";
+  const std::string attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+  const std::string all = "a" + rendition + "\x1b[A" + grey + "b" + brown + attributes + "c";
+  const std::size_t split = all.find("e5e5/") + 2;
+  KeyDecoder decoder;
+  decoder.Feed(all.substr(0, split), 0);
+  std::vector<KeyCode> keys;
+  for (KeyCode k = decoder.Next(5); !k.empty(); k = decoder.Next(5)) keys.push_back(k);
+  // Half an answer waits for the rest, longer than an Escape would.
+  EXPECT_GE(decoder.Deadline(), kEscapeWaitMs * 2);
+  decoder.Feed(all.substr(split), 100);
+  for (KeyCode k = decoder.Next(100); !k.empty(); k = decoder.Next(100)) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<KeyCode>{"a", ExtendedKey(72), "b", "c"}));
+  EXPECT_EQ(decoder.TakeAnswers(), (std::vector<std::string>{rendition, grey, brown, attributes}));
+  EXPECT_TRUE(decoder.TakeAnswers().empty());
+
+  // Escape, then ] typed (no answer ever ends): once the wait for an answer
+  // is over, the keys as typed.
+  KeyDecoder typed;
+  EXPECT_EQ(DecodeAll(typed, "\x1b]4x"), (std::vector<KeyCode>{"\x1b", "]", "4", "x"}));
+  EXPECT_TRUE(typed.TakeAnswers().empty());
+  // An answer broken by another sequence is none: the keys go on.
+  KeyDecoder broken;
+  EXPECT_EQ(DecodeAll(broken, "\x1bPab\x1b[B"),
+            (std::vector<KeyCode>{"\x1b", "P", "a", "b", ExtendedKey(80)}));
+}
+
 }  // namespace
 }  // namespace skw

@@ -8,6 +8,7 @@
 #include <vterm.h>
 
 #include <cstdlib>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -108,7 +109,12 @@ class TerminalPainterTest : public testing::Test {
 // The cells in their colours, and the cursor where the CRTC puts it; while
 // cells are written the cursor is hidden, and it shows again after them.
 TEST_F(TerminalPainterTest, PaintsTheFrameAndItsCursor) {
-  TerminalPainter painter(caps_);
+  // Made from capabilities that are gone by the time it paints.
+  const auto made = [] {
+    const TerminalCaps loaded = caps_;
+    return std::make_unique<TerminalPainter>(loaded);
+  }();
+  TerminalPainter& painter = *made;
   painter.Resize(25, 80);
   Terminal terminal(25, 80);
   Put(0, 0, 'S', 0x1E);

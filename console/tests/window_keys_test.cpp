@@ -22,6 +22,19 @@ TEST(WindowKeys, PressesThatTypeNoText) {
   for (const auto& c : cases) EXPECT_EQ(KeyFromPress(c.key, c.modifiers), c.code) << SDL_Keycode(c.key);
 }
 
+TEST(WindowKeys, ChordsOfTheWindowsOwn) {
+  // clang-format off
+  const struct { SDL_Keycode key; Uint16 modifiers; WindowCommand command; } cases[] = {
+      {SDLK_RETURN, KMOD_LALT, WindowCommand::kFullScreen}, {SDLK_KP_ENTER, KMOD_RALT, WindowCommand::kFullScreen},
+      {SDLK_m, KMOD_LALT, WindowCommand::kMute},            {SDLK_c, KMOD_RCTRL, WindowCommand::kInterrupt},
+      {SDLK_RETURN, 0, WindowCommand::kNone},               {SDLK_m, 0, WindowCommand::kNone},
+      {SDLK_m, KMOD_CTRL, WindowCommand::kNone},            {SDLK_c, KMOD_ALT, WindowCommand::kNone},
+  };
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(CommandFromPress(c.key, c.modifiers), c.command) << SDL_Keycode(c.key) << " " << c.modifiers;
+}
+
 TEST(WindowKeys, TextAsCodePage437) {
   // clang-format off
   const struct { const char* text; std::vector<KeyCode> codes; } cases[] = {

@@ -31,7 +31,7 @@ TEST(ArtPicture, IceColoursAndEightDots) {
   std::string error;
   ASSERT_TRUE(DrawWholeFile(Read(kFixtures + "/ice.ans"), piece, error)) << error;
   EXPECT_FALSE(piece.screen.blinks);
-  const Picture p = Draw(piece.screen);
+  const Picture p = InRgb(Draw(piece.screen));
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 3 * 16);
   // Cells 9-10 of the first row: ESC[5;44m, bit 7 over blue, bright blue;

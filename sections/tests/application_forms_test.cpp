@@ -90,6 +90,9 @@ TEST_F(ApplicationFormTest, WritesOneQuotedLinePerFieldWithUnaskedBoardFieldsEmp
     EXPECT_TRUE(AllKeysTyped()) << "a field too many or too few was asked";
     EXPECT_EQ(Entries(current_), std::vector<std::string>{c.file});
     EXPECT_EQ(ReadBytes(InReader(c.file)), Quoted(expected));
+    EXPECT_EQ(fs::status(InReader(c.file)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "readable by its owner alone";
     fs::remove(InReader(c.file));
   }
 }

@@ -54,14 +54,40 @@ export function scratch(name) {
   return dir;
 }
 
+// Started by root, skwserve runs its readers' programs as this user, and
+// the directories it writes into are made that user's.
+export const asRoot = process.getuid() === 0;
+export const kUser = 'nobody';
+const userIds = asRoot
+  ? execFileSync('id', ['-u', kUser], { encoding: 'utf8' }).trim() + ':' + execFileSync('id', ['-g', kUser], { encoding: 'utf8' }).trim()
+  : '';
+export function forServer(dir) {
+  if (asRoot) {
+    const [uid, gid] = userIds.split(':').map(Number);
+    fs.chownSync(dir, uid, gid);
+  }
+  return dir;
+}
+
 // skwserve on 127.0.0.1 port 0 with its own TMPDIR (so that its sessions'
 // directories can be looked for) and applications directory; `cwd` and
 // `tmpdir` (TMPDIR as given, perhaps relative to `cwd`) start it as a shell might.
-export async function startServer(extra = [], { tmp = scratch('sessions'), applications = scratch('apps'), cwd, tmpdir = tmp } = {}) {
+// `descriptors` starts it with that limit on its open files; `ignoring`
+// with SIGUSR1 and SIGUSR2 ignored, as a careless parent might leave them.
+// `state` is its own lasting state.
+export async function startServer(extra = [], {
+  tmp = scratch('sessions'), applications = scratch('apps'), state = scratch('state'), cwd, tmpdir = tmp, descriptors,
+  user = asRoot ? kUser : null, env = {}, ignoring = false,
+} = {}) {
+  for (const dir of [tmp, applications, state]) forServer(dir);
   const args = ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE, '--applications', applications,
-    ...extra];
-  const proc = spawn(process.env.SKWSERVE, args, { cwd, env: { ...process.env, TMPDIR: tmpdir }, stdio: ['ignore', 'ignore', 'pipe'] });
-  const server = { proc, tmp, applications, log: [], exited: null };
+    '--state', state, ...(user ? ['--user', user] : []), ...extra];
+  const [command, commandArgs] = descriptors
+    ? ['prlimit', [`--nofile=${descriptors}:${descriptors}`, '--', process.env.SKWSERVE, ...args]]
+    : ignoring ? ['sh', ['-c', 'trap "" USR1 USR2; exec "$@"', 'sh', process.env.SKWSERVE, ...args]]
+      : [process.env.SKWSERVE, args];
+  const proc = spawn(command, commandArgs, { cwd, env: { ...process.env, TMPDIR: tmpdir, ...env }, stdio: ['ignore', 'ignore', 'pipe'] });
+  const server = { proc, tmp, applications, state, log: [], exited: null };
   let pending = '';
   proc.stderr.setEncoding('utf8');
   proc.stderr.on('data', (chunk) => {
@@ -76,7 +102,10 @@ export async function startServer(extra = [], { tmp = scratch('sessions'), appli
   if (server.exited) throw new Error(`skwserve ended at start: ${server.log.join('\n')}`);
   server.port = Number(/:(\d+)\/$/.exec(line)[1]);
   server.url = `http://127.0.0.1:${server.port}/`;
-  server.sessionDirs = () => fs.readdirSync(tmp).filter((n) => n.startsWith('skwserve-'));
+  // Each session's directory, in the server's own under its TMPDIR.
+  server.sessionDirs = () => fs.readdirSync(tmp).filter((n) => n.startsWith(`skwserve-${proc.pid}-`))
+    .flatMap((d) => fs.readdirSync(path.join(tmp, d), { withFileTypes: true }).filter((e) => e.isDirectory())
+      .map((e) => path.join(d, e.name)));
   server.programs = () => childPids(proc.pid);
   server.stop = async () => {
     if (server.exited) return server.exited;
@@ -185,13 +214,14 @@ export function headlessScreen(keys) {
 
 // A session opened without a browser: the program's output goes into a
 // headless terminal of the same library the page uses.
-export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } = {}) {
-  const ws = new WebSocket(url.replace(/^http/, 'ws') + 'session', { origin });
+export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25, localAddress } = {}) {
+  const ws = new WebSocket(url.replace(/^http/, 'ws') + 'session', { origin, localAddress });
   const term = new HeadlessTerminal({ cols: 80, rows, allowProposedApi: true });
   const session = { ws, term, words: [], closed: null, bytes: 0, lastAt: 0 };
   ws.binaryType = 'nodebuffer';
   ws.on('message', (data, binary) => {
     if (!binary) { session.words.push(String(data)); return; }
+    session.firstAt ??= performance.now();
     session.bytes += data.length;
     session.lastAt = performance.now();
     if (!session.undrawn) term.write(data);
@@ -226,6 +256,32 @@ export function openSession(url, { origin = url.replace(/\/$/, ''), rows = 25 } 
 
 // The keys as the page's terminal sends them (application cursor mode).
 export const keys = { enter: '\r', escape: '\x1b', up: '\x1bOA', down: '\x1bOB', pgdn: '\x1b[6~', f2: '\x1bOQ', space: ' ' };
+
+// The answers of the artist's form, and the file they make.
+export const kApplicationAnswers = ['Rook', 'R Gale', '19', '555-0199', '3', '14400', 'USR', 'N', 'none', 'none', 'Y'];
+export const kApplicationText = [...kApplicationAnswers.slice(0, 8), '', '', '', '', '', '', '', ...kApplicationAnswers.slice(8)]
+  .map((a) => `"${a}"\r\n`).join('');
+
+// From the main menu to the menu of applications.
+export async function toApplications(session) {
+  session.send(keys.down.repeat(6) + keys.enter);
+  await session.waitFor('Apply as Artist');
+}
+
+// From the menu of applications: the artist's form filled in and sent as
+// `abbreviation`, back at that menu.
+export async function sendApplication(session, abbreviation) {
+  session.send(keys.enter);
+  await session.waitFor('Artist Application');
+  for (const answer of kApplicationAnswers) {
+    const before = session.bytes;
+    session.send(answer + keys.enter);
+    await until(() => session.bytes > before && performance.now() - session.lastAt > 150, 3000, 'the next field');
+  }
+  await session.waitFor('TWO Letter Handle Abbreviation');
+  session.send(abbreviation + keys.enter);
+  await session.waitFor('Apply as Artist');
+}
 
 // From start-up to the main menu of the first layout; a key in the disk
 // check ends its pauses, as it does for a reader.

@@ -2,11 +2,13 @@
 // the page's terminal shows what the headless console shows for the same
 // keys. Closing the page ends its program within a second and leaves no
 // directory; a magazine that ends leaves its last screen and the page's
-// message; a server that stops says so.
+// message; an application that cannot be delivered and a server that stops
+// are told on the page.
+import fs from 'node:fs';
 import path from 'node:path';
 import {
   check, deadline, launchBrowser, openReader, pageScreen, waitForPageText, headlessScreen, startServer, alive,
-  until, kEnded, sleep, pageToMainMenu, pageSettled,
+  until, kEnded, sleep, pageToMainMenu, pageSettled, kApplicationAnswers,
 } from './reader_lib.mjs';
 
 deadline(100);
@@ -126,6 +128,31 @@ try {
   check(last.trim().length > 0, 'the last screen stays on the page');
   await second.screenshot({ path: path.join(process.env.SKW_ARTEFACTS, 'browser_reader_ended.png') });
   await until(() => server.sessionDirs().length === 0, 2000, 'no directory left after the end');
+
+  // An application that cannot be delivered: the page says so, the session goes on.
+  const applying = await openReader(browser, server.url);
+  await pageToMainMenu(applying);
+  for (let i = 0; i < 6; ++i) await applying.keyboard.press('ArrowDown');
+  await applying.keyboard.press('Enter');
+  await waitForPageText(applying, 'Apply as Artist');
+  await applying.keyboard.press('Enter');
+  await waitForPageText(applying, 'Artist Application');
+  for (const answer of kApplicationAnswers) {
+    await applying.keyboard.type(answer);
+    await applying.keyboard.press('Enter');
+    await pageSettled(applying, 150);
+  }
+  await waitForPageText(applying, 'TWO Letter Handle Abbreviation');
+  fs.rmSync(server.applications, { recursive: true });
+  await applying.keyboard.type('AB');
+  await applying.keyboard.press('Enter');
+  const told = await until(() => applying.evaluate(() => {
+    const status = document.getElementById('status');
+    return !status.hidden && status.textContent;
+  }), 5000, 'the page to say the application is kept');
+  check(/could not be delivered now/.test(told) && !(await applying.evaluate(() => window.skwReader.ended)),
+    `the page says "${told}" and reads on`);
+  await applying.close();
 
   // A stopping server: the page shows the server's own sentence for it.
   const third = await openReader(browser, server.url);

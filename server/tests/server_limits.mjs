@@ -9,7 +9,8 @@ import path from 'node:path';
 import vm from 'node:vm';
 import { spawnSync } from 'node:child_process';
 import {
-  check, deadline, startServer, openSession, toMainMenu, keys, until, alive, sleep, scratch,
+  check, deadline, startServer, openSession, keys, until, alive, sleep, scratch, toApplications, sendApplication,
+  kApplicationText,
 } from './reader_lib.mjs';
 
 deadline(110);
@@ -35,6 +36,19 @@ try {
   for (const p of ['/../../etc/passwd', '/%2e%2e/%2e%2e/etc/passwd', '/session', '/reader.js/../../etc/passwd']) {
     const { status } = await get(server.url, p);
     check(status === 404, `${p} gets ${status}`);
+  }
+
+  // An answer to HEAD has no body, whatever its status, so the next answer
+  // on the connection is read as one.
+  {
+    const raw = net.connect(server.port, '127.0.0.1');
+    let got = '';
+    raw.on('data', (d) => { got += d.toString('latin1'); });
+    raw.write(`HEAD /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nHEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+    await until(() => raw.readableEnded || raw.destroyed, 3000, 'the two answers');
+    const answers = got.split('\r\n\r\n');
+    check(answers.length === 3 && answers[0].startsWith('HTTP/1.1 404') && answers[1].startsWith('HTTP/1.1 200') && answers[2] === '',
+      'answers to HEAD are headers alone, a 404 too');
   }
 
   const foreign = openSession(server.url, { origin: 'http://elsewhere.example' });
@@ -94,22 +108,12 @@ try {
   await second.waitFor('Cyan Tower');
   second.send(keys.enter);
   await second.waitFor('Introduction');
-  second.send(keys.down.repeat(6) + keys.enter);
-  await second.waitFor('Artist');
-  second.send(keys.enter);
-  const answers = ['Rook', 'R Gale', '19', '555-0199', '3', '14400', 'USR', 'N', 'none', 'none', 'Y'];
-  for (const answer of answers) {
-    const before = second.bytes;
-    second.send(answer + keys.enter);
-    await until(() => second.bytes > before && performance.now() - second.lastAt > 150, 3000, 'the next field');
-  }
-  await second.waitFor('TWO Letter Handle Abbreviation');
-  second.send('AB' + keys.enter);
+  await toApplications(second);
+  await sendApplication(second, 'AB');
   const saved = await until(() => fs.readdirSync(server.applications).find((n) => /^\d{8}-\d{6}-[0-9a-f]{16}-AB-ART\.APP$/.test(n)),
     5000, 'the application in the applications directory');
   const text = fs.readFileSync(path.join(server.applications, saved), 'latin1');
-  const lines = [...answers.slice(0, 8), '', '', '', '', '', '', '', ...answers.slice(8)];
-  check(text === lines.map((a) => `"${a}"\r\n`).join(''), `the application ${saved} arrived whole`);
+  check(text === kApplicationText, `the application ${saved} arrived whole`);
   const dir = server.sessionDirs()[0];
   check(fs.readdirSync(path.join(server.tmp, dir, 'home')).length === 0, 'nothing left in the session\'s directory');
 

@@ -1,19 +1,26 @@
 // skwserve's own rules, apart from the network: the options, which page may
 // open a session, what a page's message says, who the book of sessions lets
 // in, and an application's way out of a session's directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <boost/asio/steady_timer.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "server/application_keeper.h"
 #include "server/application_mover.h"
 #include "server/http_connection.h"
 #include "server/options.h"
 #include "server/protocol.h"
 #include "server/session_book.h"
+#include "server/session_directories.h"
 
 namespace skw::serve {
 namespace {
@@ -94,7 +101,9 @@ TEST(Protocol, PageMessages) {
     SCOPED_TRACE(c.text);
     const PageMessage m = ReadPageMessage(c.binary, c.text);
     EXPECT_EQ(m.kind, c.kind);
-    if (m.kind == PageMessage::Resize) EXPECT_EQ(std::pair(m.columns, m.rows), std::pair(c.columns, c.rows));
+    if (m.kind == PageMessage::Resize) {
+      EXPECT_EQ(std::pair(m.columns, m.rows), std::pair(c.columns, c.rows));
+    }
   }
 }
 
@@ -120,7 +129,7 @@ struct BookedForTest : Booked {
 };
 
 TEST(SessionBook, LetsInByRoomAndShareThenStopsEveryone) {
-  SessionBook book(3, 2);
+  SessionBook book(3, 2, 100);
   std::vector<std::shared_ptr<BookedForTest>> sessions;
   const auto admit = [&](const std::string& address) {
     auto s = std::make_shared<BookedForTest>();
@@ -153,8 +162,8 @@ TEST(SessionBook, LetsInByRoomAndShareThenStopsEveryone) {
   EXPECT_EQ(emptied, 1);
 }
 
-TEST(SessionBook, WaitingPlacesPerAddressComeBackWhenLeft) {
-  SessionBook book(10, 1);
+TEST(SessionBook, WaitingPlacesPerAddressAndInAllComeBackWhenLeft) {
+  SessionBook book(10, 1, 40);
   std::vector<std::unique_ptr<SessionBook::WaitingPlace>> places;
   for (int i = 0; i < 32; ++i) places.push_back(book.EnterWaiting("a"));
   EXPECT_EQ(book.EnterWaiting("a"), nullptr);
@@ -162,9 +171,34 @@ TEST(SessionBook, WaitingPlacesPerAddressComeBackWhenLeft) {
   places.pop_back();
   EXPECT_NE(book.EnterWaiting("a"), nullptr);
   // Behind a proxy every reader has one address: no share there.
-  SessionBook proxied(10, 0);
-  for (int i = 0; i < 100; ++i) places.push_back(proxied.EnterWaiting("nginx"));
+  SessionBook proxied(10, 0, 100);
+  for (int i = 0; i < 100; ++i) places.push_back(proxied.EnterWaiting("10.0.0.1"));
   EXPECT_NE(places.back(), nullptr);
+  EXPECT_EQ(proxied.EnterWaiting("10.0.0.1"), nullptr);  // the ceiling holds there too
+  places.clear();
+
+  // One home's IPv6 /64 is one address; the ceiling is for every address at once.
+  for (int i = 0; i < 32; ++i) places.push_back(book.EnterWaiting("2001:db8:1:2::" + std::to_string(i + 1)));
+  EXPECT_EQ(book.EnterWaiting("2001:db8:1:2:ffff:ffff:ffff:ffff"), nullptr);
+  for (int i = 0; i < 8; ++i) places.push_back(book.EnterWaiting("10.0.0." + std::to_string(i + 1)));
+  EXPECT_EQ(places.size(), 40u);
+  EXPECT_EQ(book.EnterWaiting("10.0.1.1"), nullptr);
+  places.pop_back();
+  EXPECT_NE(book.EnterWaiting("10.0.1.1"), nullptr);
+}
+
+TEST(SessionBook, AddressKeysAndTheCeilingFromTheDescriptors) {
+  EXPECT_EQ(AddressKey("192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey("::ffff:192.0.2.7"), "192.0.2.7");
+  EXPECT_EQ(AddressKey("2001:db8:a:b:c:d:e:f"), "2001:db8:a:b::/64");
+  EXPECT_EQ(AddressKey("2001:db8:a:b::1"), AddressKey("2001:db8:a:b:ffff::2"));
+  EXPECT_NE(AddressKey("2001:db8:a:b::1"), AddressKey("2001:db8:a:c::1"));
+  EXPECT_EQ(AddressKey("unknown"), "unknown");
+  // Sessions take three each; what is left, less a spare, is halved.
+  EXPECT_EQ(WaitingCeiling(1024, 256), (1024 - 64 - 768) / 2);
+  EXPECT_EQ(WaitingCeiling(2000, 256), (2000 - 64 - 768) / 2);
+  EXPECT_EQ(WaitingCeiling(1 << 20, 256), 4096);
+  EXPECT_EQ(WaitingCeiling(200, 100), 16);
 }
 
 class Applications : public ::testing::Test {
@@ -174,6 +208,7 @@ class Applications : public ::testing::Test {
     root_ = mkdtemp(pattern);
     home_ = root_ + "/home";
     kept_ = root_ + "/kept";
+    undelivered_ = root_ + "/state/undelivered";
     fs::create_directories(home_);
     fs::create_directories(kept_);
   }
@@ -195,7 +230,7 @@ class Applications : public ::testing::Test {
     return names;
   }
 
-  std::string root_, home_, kept_;
+  std::string root_, home_, kept_, undelivered_;
 };
 
 TEST_F(Applications, NamedForTimeSessionAndFileWithNothingUnsafe) {
@@ -209,11 +244,19 @@ TEST_F(Applications, CollectedWithoutReplacingAnother) {
   Write(home_ + "/AB-ART.APP", "first\r\n");
   Write(home_ + "/.SKW3-000000000001.TMP", "half");  // the program's scratch file stays
   Write(home_ + "/.X-ART.APP", "dotted\r\n");        // a name of the reader's own, dot and all
-  EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  EXPECT_EQ(keeper.Collect(home_, "s1", "a").delivered, 2);
   Write(home_ + "/AB-ART.APP", "second\r\n");
-  EXPECT_EQ(CollectApplications(home_, kept_, "s1"), 0);
+  const Collection second = keeper.Collect(home_, "s1", "a");
+  EXPECT_EQ(second.delivered, 1);
+  EXPECT_TRUE(second.Clean());
   std::vector<std::string> texts;
-  for (const std::string& name : Kept(kept_)) texts.push_back(Read(kept_ + "/" + name));
+  for (const std::string& name : Kept(kept_)) {
+    texts.push_back(Read(kept_ + "/" + name));
+    struct stat st {};
+    ASSERT_EQ(stat((kept_ + "/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name << ": what a reader answered is the host's alone";
+  }
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (std::vector<std::string>{"dotted\r\n", "first\r\n", "second\r\n"}));
   EXPECT_EQ(Kept(home_), std::vector<std::string>{".SKW3-000000000001.TMP"});
@@ -231,8 +274,172 @@ TEST_F(Applications, TakenNamesGetANumber) {
 TEST_F(Applications, OnlyRegularFilesMove) {
   fs::create_symlink("/etc/passwd", home_ + "/LINK.APP");
   fs::create_directory(home_ + "/DIR.APP");
-  EXPECT_EQ(CollectApplications(home_, kept_, "s"), 0);
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  const Collection c = keeper.Collect(home_, "s", "a");
+  EXPECT_EQ(c.delivered + c.kept + c.left + c.refused, 0);
   EXPECT_TRUE(Kept(kept_).empty());
+}
+
+TEST_F(Applications, UndeliveredAreKeptAndSentOnAtTheNextStart) {
+  fs::remove_all(kept_);  // the applications directory gone
+  Write(home_ + "/AB-ART.APP", "kept\r\n");
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  const Collection c = keeper.Collect(home_, "s", "a");
+  EXPECT_EQ(c.kept, 1);
+  EXPECT_TRUE(c.Clean());
+  ASSERT_EQ(Kept(undelivered_).size(), 1u);
+  EXPECT_EQ(Read(undelivered_ + "/" + Kept(undelivered_)[0]), "kept\r\n");
+
+  // Nowhere to keep it either: it stays where it is.
+  Write(root_ + "/not-a-directory", "");
+  ApplicationKeeper nowhere(kept_, root_ + "/not-a-directory/undelivered", 10, true);
+  Write(home_ + "/CD-ART.APP", "stays");
+  const Collection stuck = nowhere.Collect(home_, "s", "a");
+  EXPECT_EQ(stuck.left, 1);
+  EXPECT_EQ(stuck.newlyLeft, 1);
+  EXPECT_FALSE(stuck.Clean());
+  EXPECT_EQ(Read(home_ + "/CD-ART.APP"), "stays");
+  // Looked at again and again (before each key), it is neither told anew nor
+  // counted against the limit until it is refused.
+  for (int i = 0; i < 20; ++i) {
+    const Collection again = nowhere.Collect(home_, "s", "a");
+    EXPECT_EQ(again.left, 1);
+    EXPECT_EQ(again.newlyLeft + again.refused, 0);
+  }
+  EXPECT_EQ(Read(home_ + "/CD-ART.APP"), "stays");
+
+  fs::create_directories(kept_);
+  const std::string name = Kept(undelivered_)[0];
+  ApplicationKeeper(kept_, undelivered_, 10, true).DeliverKept();
+  EXPECT_EQ(Kept(kept_), std::vector<std::string>{name});
+  EXPECT_EQ(Read(kept_ + "/" + name), "kept\r\n");
+  EXPECT_TRUE(Kept(undelivered_).empty());
+}
+
+TEST_F(Applications, AtMostSoManyAnHourFromASessionAndFromAnAddress) {
+  using namespace std::chrono_literals;
+  const auto t0 = ApplicationKeeper::Clock::now();
+  ApplicationKeeper keeper(kept_, undelivered_, 2, true), proxied(kept_, undelivered_, 2, false);
+  const auto send = [&](ApplicationKeeper& k, const char* session, const char* address, auto at) {
+    Write(home_ + "/AB-ART.APP", session);
+    const Collection c = k.Collect(home_, session, address, t0 + at);
+    EXPECT_TRUE(c.Clean());
+    EXPECT_FALSE(fs::exists(home_ + "/AB-ART.APP")) << "a refused one is not left to be sent again";
+    return c.delivered == 1 ? 'd' : c.refused == 1 ? 'r' : '?';
+  };
+  EXPECT_EQ(send(keeper, "s1", "a", 0min), 'd');
+  EXPECT_EQ(send(keeper, "s1", "a", 1min), 'd');
+  EXPECT_EQ(send(keeper, "s1", "a", 2min), 'r');   // the session's limit
+  EXPECT_EQ(send(keeper, "s2", "a", 3min), 'r');   // the address's
+  EXPECT_EQ(send(keeper, "s3", "b", 4min), 'd');   // another address
+  EXPECT_EQ(send(keeper, "s1", "a", 61min), 'd');  // an hour on
+  EXPECT_EQ(send(keeper, "s2", "a", 62min), 'd');  // the address's second of this hour
+  EXPECT_EQ(send(keeper, "s4", "a", 63min), 'r');
+  EXPECT_EQ(send(keeper, "s4", "a", 121min), 'd');
+  // Behind a proxy only the session counts.
+  EXPECT_EQ(send(proxied, "s1", "nginx", 0min), 'd');
+  EXPECT_EQ(send(proxied, "s1", "nginx", 0min), 'd');
+  EXPECT_EQ(send(proxied, "s2", "nginx", 0min), 'd');
+  // Swept from a server gone, no reader waits: nothing is refused.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(send(keeper, "s1", "", 122min), 'd');
+}
+
+TEST_F(Applications, ADirectoryThatCannotBeReadIsNotAnEmptyOne) {
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  EXPECT_FALSE(keeper.Collect(root_ + "/gone", "s", "a").Clean());
+  // Out of descriptors.
+  Write(home_ + "/AB-ART.APP", "waits");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> held;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+  const Collection c = keeper.Collect(home_, "s", "a");
+  for (const int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(c.unreadable);
+  EXPECT_FALSE(c.Clean());
+  EXPECT_EQ(Read(home_ + "/AB-ART.APP"), "waits");
+}
+
+TEST_F(Applications, ASessionDirectoryThatCannotBeEmptiedNowIsTriedAgain) {
+  setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+  fs::create_directories(root_ + "/tmp");
+  boost::asio::io_context io;
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  SessionDirectories dirs(io, keeper);
+  ASSERT_TRUE(dirs.Start());
+  unsetenv("TMPDIR");
+  const auto dir = dirs.Make("00000000000000bb");
+  ASSERT_TRUE(dir);
+  Write(dir->Home() + "/AB-ART.APP", "late");
+  // A timer's wait seen once while there are descriptors: a sanitized
+  // build checks a handler's type by reading files of its own the first time.
+  boost::asio::steady_timer seen(io);
+  seen.async_wait([](boost::system::error_code) {});
+  seen.cancel();
+  io.poll();
+  io.restart();
+  // Out of descriptors as the session ends: nothing is removed yet.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> held;
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+  dirs.Finish(*dir, "00000000000000bb", "a");
+  for (const int fd : held) close(fd);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(Read(dir->Home() + "/AB-ART.APP"), "late");
+  // A second on, with descriptors again: collected and removed.
+  io.run_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(fs::exists(dir->root));
+  ASSERT_EQ(Kept(kept_).size(), 1u);
+  EXPECT_EQ(Read(kept_ + "/" + Kept(kept_)[0]), "late");
+  dirs.Close();
+}
+
+TEST_F(Applications, AStartSweepsOnlyWhatServersNoLongerRunningLeft) {
+  const std::string base = root_ + "/tmp";
+  // A server killed: its lock free, an application left in a session.
+  fs::create_directories(base + "/skwserve-1-AAAAAA/0123456789abcdef/home");
+  Write(base + "/skwserve-1-AAAAAA/lock", "");
+  Write(base + "/skwserve-1-AAAAAA/0123456789abcdef/home/AB-ART.APP", "left\r\n");
+  // A server running: its lock held.
+  fs::create_directories(base + "/skwserve-2-BBBBBB/fedcba9876543210/home");
+  Write(base + "/skwserve-2-BBBBBB/lock", "");
+  Write(base + "/skwserve-2-BBBBBB/fedcba9876543210/home/CD-ART.APP", "theirs");
+  const int running = open((base + "/skwserve-2-BBBBBB/lock").c_str(), O_RDWR);
+  ASSERT_EQ(flock(running, LOCK_EX), 0);
+
+  setenv("TMPDIR", base.c_str(), 1);
+  boost::asio::io_context io;
+  ApplicationKeeper keeper(kept_, undelivered_, 10, true);
+  {
+    SessionDirectories dirs(io, keeper);
+    ASSERT_TRUE(dirs.Start());
+    unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(base + "/skwserve-1-AAAAAA"));
+    ASSERT_EQ(Kept(kept_).size(), 1u);
+    EXPECT_EQ(Read(kept_ + "/" + Kept(kept_)[0]), "left\r\n");
+    EXPECT_EQ(Kept(kept_)[0].substr(15), "-0123456789abcdef-AB-ART.APP");
+    EXPECT_EQ(Read(base + "/skwserve-2-BBBBBB/fedcba9876543210/home/CD-ART.APP"), "theirs");
+    const auto own = Kept(base);
+    ASSERT_EQ(own.size(), 2u);  // theirs and this server's own
+
+    const auto dir = dirs.Make("00000000000000aa");
+    ASSERT_TRUE(dir);
+    Write(dir->Home() + "/EF-ART.APP", "last");
+    dirs.Finish(*dir, "00000000000000aa", "a");
+    EXPECT_FALSE(fs::exists(dir->root));
+    EXPECT_EQ(Kept(kept_).size(), 2u);
+    dirs.Close();
+  }
+  EXPECT_EQ(Kept(base), std::vector<std::string>{"skwserve-2-BBBBBB"});
+  close(running);
 }
 
 TEST_F(Applications, AcrossFileSystemsByACopyThatIsWholeOrNothing) {

@@ -89,12 +89,15 @@
     status.textContent = text;
     status.hidden = false;
   }
+  // The sentence for a word of the server's, or none for a word it does not have.
+  const sentence = (table, word) => (Object.hasOwn(table, word) ? table[word] : undefined);
   ws.onmessage = (event) => {
     if (typeof event.data === 'string') {
       if (event.data.startsWith('end ')) endWord = event.data.slice(4);
-      else if (event.data.startsWith('note ') && protocol.notes[event.data.slice(5)]) {
+      const note = event.data.startsWith('note ') ? sentence(protocol.notes, event.data.slice(5)) : undefined;
+      if (note) {
         reader.notes.push(event.data.slice(5));
-        say(protocol.notes[event.data.slice(5)]);
+        say(note);
       }
       return;
     }
@@ -103,7 +106,7 @@
   ws.onclose = () => {
     reader.ended = true;
     // A connection gone without a word (a server that died) has ended too.
-    reader.message = protocol.endings[endWord] || protocol.endings.ended;
+    reader.message = sentence(protocol.endings, endWord) || protocol.endings.ended;
     term.options.disableStdin = true;
     term.write('\x1b[?25l');  // the last screen, without a cursor waiting for keys
     document.getElementById('help').hidden = true;

@@ -101,6 +101,64 @@ TEST_F(TerminalRestore, NormalEndLeavesTheFarewellAboveTheShell) {
   EXPECT_TRUE(ProcessGone(viewer));
 }
 
+// A terminal that answers none of the console's questions (this test's
+// pseudo-terminal answers nothing): the program starts all the same, soon,
+// and keys typed while the console waited for answers arrive in order.
+TEST_F(TerminalRestore, ATerminalThatAnswersNothingIsWaitedForBriefly) {
+  const auto start = std::chrono::steady_clock::now();
+  auto session = Start(kProbe, {"keys"});
+  session->Type("ab");
+  ASSERT_TRUE(session->WaitFor("key 98", 5)) << session->Screen();
+  // Loose: the wait is bounded at a tenth of a second, measured in bench/.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+  const std::string screen = session->Screen();
+  EXPECT_LT(screen.find("key 97"), screen.find("key 98")) << screen;
+  EXPECT_EQ(screen.find("key 27"), std::string::npos) << screen;
+  session->Type("\r");
+  ASSERT_TRUE(session->WaitForEnd(5)) << session->Screen();
+  ExpectGivenBack(*session);
+}
+
+// A locale that is not UTF-8: no byte outside ASCII reaches the terminal;
+// lines and blocks come in the alternate character set where the terminal
+// has one (and the terminal is left in its own), ASCII stand-ins where not;
+// on leaving, one line says that a UTF-8 locale shows the art as drawn.
+TEST_F(TerminalRestore, ANonUtf8LocaleGetsTheAlternateSetOrStandIns) {
+  for (const bool alternate : {true, false}) {
+    SCOPED_TRACE(alternate ? "xterm-256color" : "ansi-mini");
+    PtyOptions options;
+    options.args = {"glyphs"};
+    options.cwd = reader_.path();
+    options.env = {{"TERM", alternate ? "xterm-256color" : "ansi-mini"},
+                   {"LC_ALL", "C"},
+                   {"LANG", "C"},
+                   {"TMPDIR", tmp_.path()},
+                   {"SKW_CONSOLE", "terminal"}};
+    PtySession session(kProbe, options);
+    ASSERT_TRUE(session.WaitFor("Press Enter", 5)) << session.Screen();
+    session.Type("\r");
+    ASSERT_TRUE(session.WaitForEnd(5)) << session.Screen();
+    const std::string& out = session.Output();
+    EXPECT_EQ(
+        std::find_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+        out.end());
+    const std::size_t in = out.rfind("\x1b(0");
+    EXPECT_EQ(in != std::string::npos, alternate);
+    if (alternate) {
+      EXPECT_NE(out.find("\x1b(B", in), std::string::npos) << "left in the alternate set";
+    }
+    // The glyph rows: a single horizontal line (C4h) and vertical one (B3h).
+    std::istringstream rows(session.Screen());
+    std::string row3, row4;
+    for (int i = 0; i < 4; ++i) std::getline(rows, i == 2 ? row3 : row4);
+    if (!alternate) {
+      EXPECT_EQ(std::string() + row4[4] + row3[51], "-|") << session.Screen();
+    }
+    EXPECT_NE(out.find("a UTF-8 locale shows the art as drawn"), std::string::npos);
+    ExpectGivenBack(session);
+  }
+}
+
 TEST_F(TerminalRestore, FatalErrorShowsTheDosMessageAndEndsWithStatusOne) {
   // A magazine without its first screen archive: the opener cannot be shown
   // and its working copy cannot be deleted.

@@ -15,7 +15,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 skarnweave=$prefix/bin/skarnweave
 for file in bin/skarnweave bin/skwshot ${servers:+bin/$servers} lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
             share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop \
-            share/pixmaps/skarnweave.png; do
+            share/pixmaps/skarnweave.png share/skarnweave/web/index.html \
+            share/skarnweave/web/skarnweave.js share/skarnweave/web/skarnweave.wasm \
+            share/skarnweave/web/ANSI.1 share/skarnweave/web/ARTICLES.4; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
 done
 desktop-file-validate "$prefix/share/applications/skarnweave.desktop" || fail "the desktop entry is not valid"
@@ -40,7 +42,15 @@ else
   set +e; err=$("$skarnweave" --serve 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 1 ] && grep -q 'no browser reader' <<<"$err" || fail "--serve without skwserve: $status, '$err'"
 fi
-for bad in --frobnicate -x extra "--version extra"; do
+# --web DIR: the static folder, the module, loader and archives compressed too.
+site=$scratch/site
+out=$("$skarnweave" --web "$site") || fail "--web failed: $out"
+for file in "$prefix/share/skarnweave/web"/*; do
+  name=$(basename "$file")
+  cmp -s "$file" "$site/$name" || fail "--web did not copy $name"
+  [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
+done
+for bad in --frobnicate -x extra "--version extra" --web "--web a b"; do
   set +e; err=$("$skarnweave" $bad 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 2 ] || fail "'$bad' ended with $status, not 2"
   grep -q '^Usage: skarnweave' <<<"$err" || fail "'$bad' printed no usage line: $err"

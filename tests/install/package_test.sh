@@ -16,7 +16,10 @@ for file in /usr/bin/skarnweave /usr/bin/skwshot \
             /usr/lib/skarnweave/ANSI.2 /usr/lib/skarnweave/ARTICLES.1 /usr/lib/skarnweave/ARTICLES.4 \
             /usr/share/man/man1/skarnweave.1.gz /usr/share/man/man1/skwshot.1.gz \
             /usr/share/applications/skarnweave.desktop /usr/share/pixmaps/skarnweave.png \
-            /usr/share/doc/skarnweave/copyright /usr/share/doc/skarnweave/changelog.gz; do
+            /usr/share/doc/skarnweave/copyright /usr/share/doc/skarnweave/changelog.gz \
+            /usr/share/skarnweave/web/index.html /usr/share/skarnweave/web/skarnweave.js \
+            /usr/share/skarnweave/web/skarnweave.wasm /usr/share/skarnweave/web/ANSI.1 \
+            /usr/share/skarnweave/web/ARTICLES.4; do
   grep -qx "$file" "$scratch/files" || fail "the package has no $file"
 done
 for file in /usr/bin/skwserve /usr/share/man/man1/skwserve.1.gz; do

@@ -4,7 +4,8 @@
 //   parent  runs "PROBE child" through RunCommand, then shows the last key
 //   child   writes on the shared screen, waits for one key, shows it, ends
 //   glyphs  shows all 256 characters and 16 x 8 colours, waits for Enter
-//   tone    sounds 1000 Hz for one tick, then waits for a key
+//   blink   shows blinking words on three rows, waits for Enter
+//   tone    sounds 1000 Hz for one tick, again at every key until Enter
 //   fail    loads a screen image that does not exist
 //   overflow shows a line, waits for a key, then overflows its stack
 //   meddler runs "PROBE meddle", which leaves the terminal in the shell's
@@ -66,6 +67,15 @@ void ShowGlyphs(skw::TextScreen& screen) {
   }
 }
 
+void ShowBlink(skw::TextScreen& screen) {
+  // Yellow on blue, red on grey, white on black, each with the blink bit.
+  skw::WriteTextAt("blinking at the top", 2, 5, 0x9E, 0, 1);
+  skw::WriteTextAt("BLINKING IN THE MIDDLE", 12, 30, 0xF4, 0, 1);
+  skw::WriteTextAt("blinking near the foot", 23, 50, 0x8F, 0, 1);
+  while (NextKey(screen) != "\r") {
+  }
+}
+
 // Deep enough to overflow any stack: each call keeps a page of its own.
 int Overflow(int depth) {
   volatile char page[4096];
@@ -98,10 +108,12 @@ int main(int argc, char** argv) {
     screen.PrintText("child got " + Codes(key));
   } else if (mode == "glyphs") {
     ShowGlyphs(screen);
+  } else if (mode == "blink") {
+    ShowBlink(screen);
   } else if (mode == "tone") {
     screen.PrintText("tone");
-    skw::PlayTone(1000, 1);
-    NextKey(screen);
+    do skw::PlayTone(1000, 1);
+    while (NextKey(screen) != "\r");
   } else if (mode == "fail") {
     screen.SetCursor(5, 1);
     skw::LoadScreenImage("MISSING.SCN");

@@ -62,7 +62,7 @@ std::string Xvfb::Client(const std::string& command) const {
 
 unsigned long Xvfb::AwaitWindow() const {
   for (int i = 0; i < 200; ++i) {
-    const std::string id = Client("xdotool search --onlyvisible --name '^Skarnweave$'");
+    const std::string id = Client("xdotool search --onlyvisible --name '^Skarnweave'");
     if (!id.empty()) {
       const unsigned long w = std::stoul(id);
       Client("xdotool windowfocus --sync " + std::to_string(w));

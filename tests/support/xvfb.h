@@ -16,8 +16,8 @@ class Xvfb {
   const std::string& display() const { return display_; }  // ":N"
   // Runs an X client command (xdotool) on this display; its output.
   std::string Client(const std::string& command) const;
-  // The id of the visible window named "Skarnweave", focused; 0 if none
-  // came within ten seconds.
+  // The id of the visible window whose name begins "Skarnweave", focused;
+  // 0 if none came within ten seconds.
   unsigned long AwaitWindow() const;
 
  private:

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SKW3 in a real terminal, about its size: started in a terminal smaller than
 # 80 x 25 it holds its start behind a centred notice (the size needed, that
-# enlarging goes on, that Ctrl-C leaves) and starts once the window is
-# enlarged; Ctrl-C leaves the held start with the terminal restored; a viewer
-# killed in 50 rows leaves the artwork list back in 25.
+# enlarging goes on, that the window console is there where a display is,
+# that Ctrl-C leaves) and starts once the window is enlarged; Ctrl-C leaves
+# the held start with the terminal restored; a viewer killed in 50 rows
+# leaves the artwork list back in 25.
 # Usage: terminal_size.sh MAGAZINE_DIR
 source "$(dirname "$0")/lib.sh"
 magazine=$(realpath "$1")
 [ -x "$magazine/SKW3" ] || fail "no SKW3 in $magazine"
-# Each part on a server of its own.
+# Each part on a server of its own; DISPLAY as given, none by default.
 run_skw3() {
   TMUX_SOCKET="skw-test-$$-$3"
-  tmux_start "$1" "$2" "cd '$magazine' && sh -c 'echo \$\$ > $TEST_DIR/pid; exec env TERM=screen-256color COLORTERM=truecolor TMPDIR=$TEST_DIR SKW_DRIVE_C=$TEST_DIR ./SKW3'"
+  tmux_start "$1" "$2" "cd '$magazine' && sh -c 'echo \$\$ > $TEST_DIR/pid; exec env -u DISPLAY -u WAYLAND_DISPLAY ${4:-} TERM=screen-256color COLORTERM=truecolor TMPDIR=$TEST_DIR SKW_DRIVE_C=$TEST_DIR ./SKW3'"
 }
 
 # 1. Held at 70 x 20 until the window has 80 x 25.
@@ -34,7 +35,14 @@ wait_for "Volume" 5 || fail "no start after the window was enlarged"
 tmux_screen | head -1 | grep -q "^Volume" || fail "the start did not begin at its first line: $(tmux_screen | head -3)"
 tmux_cmd kill-server
 
-# 2. Ctrl-C leaves the held start.
+# 2. 80 x 24, the most common size, where a display is near: the notice
+# offers the window.
+run_skw3 80 24 common DISPLAY=:9
+wait_for "this one is 80 x 24." || fail "no notice at 80 x 24"
+tmux_screen | grep -qF "or run skarnweave --window," || fail "the notice does not offer the window: $(tmux_screen)"
+tmux_cmd kill-server
+
+# 3. Ctrl-C leaves the held start.
 run_skw3 60 20 left
 wait_for "or press Ctrl-C to leave." || fail "no notice"
 tmux_keys C-c
@@ -44,7 +52,7 @@ cmp -s "$TEST_DIR/stty.before" "$TEST_DIR/stty.after" || fail "terminal modes no
 tmux_cmd kill-server
 rm -f "$TEST_DIR/stty.after" "$TEST_DIR/status"
 
-# 3. The viewer killed in 50 rows: the artwork list comes back in 25.
+# 4. The viewer killed in 50 rows: the artwork list comes back in 25.
 run_skw3 80 50 tall
 wait_for "Volume" || fail "no start"
 tmux_keys Space

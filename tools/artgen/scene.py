@@ -133,3 +133,19 @@ def water(cv, y0, y1, ramp, seed=3, x0=0, x1=None, glint=None):
             wave = 0.5 + 0.5 * math.sin(x * 0.45 + y * 1.7 + math.sin(x * 0.13 + y) * 2)
             t2 = t + (wave - 0.5) * 0.35 + (r.random() - 0.5) * 0.1
             cv.put(x, y, *ramp_cell(ramp, t2))
+
+
+def streaks(cv, y, levels, tone, r, shortest, longest):
+    """One row of shading laid in short strokes, the way it is drawn by
+    hand: each stroke of shortest..longest cells takes its own threshold
+    between the two levels nearest its tone(x), so the grain runs along
+    the row in dashes instead of in a checkerboard."""
+    x = 0
+    while x < cv.w:
+        run = r.randint(shortest, longest)
+        u = r.random()
+        for i in range(x, min(cv.w, x + run)):
+            pos = max(0.0, min(1.0, tone(i))) * (len(levels) - 1)
+            k = min(int(pos + u), len(levels) - 1)
+            cv.put(i, y, *levels[k])
+        x += run

@@ -1,9 +1,11 @@
 """AW-01 "Iron Orchard", Rustgleam of Ozel.
 
 A scrapyard at dusk under a dark red sky, the sun just gone down behind
-the yard and snow coming down.  Rows of old car bodies stand on their
-noses like an orchard; in front, wrecks lie stacked on their wheels.
-Every body is brown and orange, lit from the glow low on the left, with
+the yard and snow coming down.  Old car bodies stand on their noses
+like an orchard: a far row of dark shapes at the foot of the glow, and
+three big ones in front, side on, so their windows, wheels, bumpers and
+lights read; in front of them wrecks lie stacked on their wheels.  Every
+near body is brown and orange, lit from the glow low on the left, with
 one line of snow along its top, and black left between them so the
 orange can glow.  The magnet crane hangs over the yard, and the group's
 name is rusted into the fence at the foot.
@@ -21,16 +23,15 @@ HORIZON = 56          # text row where the yard's ground starts
 HPY = HORIZON * 2
 VX = 24.5             # where the last of the glow sits on the horizon
 GROUND = 174          # pixel row the front wrecks stand on
+ORCHARD_FOOT = 144    # pixel row the bodies stood on end stand on
 FENCE_TOP = 176       # pixel row of the fence's top edge
 FENCE_BOTTOM = 189
 
 NEAR = [YELLOW, BROWN, BROWN, BROWN, RED, BLACK]
-MIDDLE = [YELLOW, BROWN, BROWN, RED, RED, BLACK]
-FAR = [BROWN, BROWN, RED, RED, BLACK]
-FARTHEST = [RED, RED, BLACK]
+FAR = [BROWN, RED, BLACK, BLACK]     # the far row, dark against the glow
 
 ARCHES = (0.17, 0.81)  # wheel centres along the body, front to back
-TYRE = 0.20            # tyre radius, of the body's height
+TYRE = 0.22            # tyre radius, of the body's height
 
 
 def side(u, v, length, height):
@@ -41,7 +42,7 @@ def side(u, v, length, height):
     pressed line along the flank, else "body"."""
     if not (0 <= u < 1 and 0 <= v < 1):
         return None
-    belt, sill = 0.40, 0.80
+    belt, sill = 0.36, 0.80
     if v < belt:
         # the cabin narrows to the roof: windscreen in front, rear window
         f = 0.34 - 0.10 * v / belt
@@ -78,38 +79,26 @@ def rust(x, py, seed):
 
 
 class Wreck:
-    """A car body placed in the picture: lying on its wheels (stacked)
-    or stood on its nose with its roof to one side (the orchard's trees).
+    """A car body lying on its wheels at the front of the yard, side on.
     Shading follows one light, the glow low on the horizon to the left:
-    the lit edge toward it, black on the far side."""
+    the lit edge toward it, black on the far side.  A crushed one has
+    lost the top of its cabin."""
 
-    def __init__(self, x, top, length, height, upright=False, facing=1,
-                 wheels=(True, True), seed=0, crush=0.0):
+    def __init__(self, x, top, length, height, facing=1, wheels=(True, True), seed=0,
+                 crush=0.0):
         self.x, self.top, self.length, self.height = x, top, length, height
-        self.upright, self.facing = upright, facing
-        self.wheels, self.seed, self.crush = wheels, seed, crush
-        if upright:
-            self.w, self.h = height, length
-        else:
-            self.w, self.h = length, height
+        self.facing, self.wheels, self.seed, self.crush = facing, wheels, seed, crush
 
     def local(self, px, py):
         sx, sy = px + 0.5 - self.x, py + 0.5 - self.top
-        if self.upright:
-            # nose on the ground, roof toward `facing`
-            u = 1 - sy / self.length
-            v = sx / self.height if self.facing < 0 else 1 - sx / self.height
-        else:
-            u = sx / self.length if self.facing > 0 else 1 - sx / self.length
-            v = sy / self.height
-        return u, v, sx, sy
+        u = sx / self.length if self.facing > 0 else 1 - sx / self.length
+        return u, sy / self.height, sx, sy
 
     def part(self, px, py):
         u, v, _, _ = self.local(px, py)
-        if not self.upright and self.crush and v < 0.40:
+        if self.crush and v < min(0.40, self.crush):
             # the roof pushed flat: the cabin loses its top rows
-            if v < self.crush:
-                return None
+            return None
         return side(u, v, self.length, self.height)
 
     def shape(self, px, py):
@@ -119,7 +108,7 @@ class Wreck:
         if p == "window":
             return 1.0
         _, _, sx, sy = self.local(px, py)
-        t = 0.04 + 0.7 * sx / self.w + 0.16 * sy / self.h + rust(px, py, self.seed)
+        t = 0.04 + 0.7 * sx / self.length + 0.16 * sy / self.height + rust(px, py, self.seed)
         if p == "door":
             t += 0.3
         elif p == "crease":
@@ -127,33 +116,39 @@ class Wreck:
         return max(0.0, min(1.0, t))
 
     def bounds(self):
-        return (int(self.x) - 1, int(self.x + self.w) + 1,
-                int(self.top) - 1, int(self.top + self.h) + 1)
+        return (int(self.x - 1) - 1, int(self.x + self.length + 1) + 1,
+                int(self.top) - 1, int(self.top + self.height) + 1)
 
-    def tyres(self, cv, small=False):
+    def glass(self, cv):
+        """The windows hold a little of the sky: dark grey, a grey streak
+        across."""
+        x0, x1, py0, py1 = self.bounds()
+        for py in range(py0, py1 + 1):
+            for x in range(x0, x1 + 1):
+                if self.part(x, py) == "window":
+                    _, _, sx, sy = self.local(x, py)
+                    streak = int(sx + sy * 0.6) % 6 == 1
+                    cv.px(x, py, GREY if streak else DGREY)
+
+    def tyres(self, cv):
         """The tyres left in the arches, the hubs catching the light."""
         for which, there in zip(ARCHES, self.wheels):
             if not there:
                 continue
             r = TYRE * self.height
-            along = which if self.facing > 0 else 1 - which
-            if self.upright:
-                cx = self.x + (self.height - r if self.facing < 0 else r)
-                cy = self.top + (1 - which) * self.length
-            else:
-                cx = self.x + along * self.length
-                cy = self.top + self.height - r
+            cx = self.x + (which if self.facing > 0 else 1 - which) * self.length
+            cy = self.top + self.height - r
             for py in range(int(cy - r) - 1, int(cy + r) + 2):
                 for px in range(int(cx - r) - 1, int(cx + r) + 2):
                     d = math.hypot(px + 0.5 - cx, py + 0.5 - cy)
                     if d >= r:
                         continue
                     lit = px + 0.5 < cx - r * 0.2
-                    if small:
+                    if d < r * 0.3:
+                        cv.px(px, py, GREY)
+                    elif d < r * 0.55:
                         cv.px(px, py, DGREY if lit else BLACK)
-                    elif d < r * 0.45:
-                        cv.px(px, py, GREY if lit else DGREY)
-                    elif d < r * 0.65:
+                    elif d < r * 0.7:
                         cv.px(px, py, BLACK)
                     else:
                         cv.px(px, py, DGREY if lit or py + 0.5 < cy else BLACK)
@@ -170,16 +165,13 @@ class Wreck:
                 if s is not None:
                     break
 
-    def place(self, cv, ramp, snow=GREY, tyres=True, clip=None):
+    def place(self, cv, ramp):
         x0, x1, py0, py1 = self.bounds()
-        if clip is not None:
-            py1 = min(py1, clip)
         regions.outline(cv, self.shape, BLACK, x0, x1, py0, py1)
         regions.fill(cv, self.shape, ramp, x0, x1, py0, py1)
-        if tyres:
-            self.tyres(cv, small=self.height < 8)
-        if snow is not None:
-            self.snow(cv, snow)
+        self.glass(cv)
+        self.tyres(cv)
+        self.snow(cv)
 
 
 def sky(cv):
@@ -251,34 +243,186 @@ def logo(cv):
     cv.text(x1 + text_width(BLOCK, "IRON", gap=2) + 4, 7, "piece for ozel", RED)
 
 
-def drift(cv, x0, x1, py, colour=DGREY):
-    """A little snow banked against a body's foot, highest in the middle."""
-    for x in range(max(0, x0), min(cv.w, x1 + 1)):
-        cv.px(x, py, DGREY)
-        if x0 < x < x1:
-            cv.px(x, py - 1, colour)
+COL, ROW = 10, 12      # a column and a pixel row as they stand on a 4:3 screen
+
+
+def flank_view(u, v, a, b, length, width, wheels, wagon=False):
+    """A car body stood on its nose, in its own terms: u runs from the
+    front bumper on the ground (0) to the rear (1), v across from the
+    roof (0) to the bottom of the tyres (1); a and b are the same in
+    screen units (COL, ROW), so wheels come out round.  A wagon's roof
+    runs on to its tail.  Returns None outside, else the part: "body",
+    "seam", "trim", "roof", "frame", "screen" and "glass" in the windows,
+    "chrome" on the bumpers, "lamp" and "tail" for the lights, "grille",
+    "lip" round a wheel arch, "arch" for an empty one, "tyre", "rim",
+    "hub"."""
+    if not (0 <= u < 1 and 0 <= v < 1.08):
+        return None
+    for there, uc in zip(wheels, (0.17, 0.80)):
+        d = math.hypot(a - uc * length, b - 0.86 * width)
+        tyre = 0.22 * width
+        if d < tyre:
+            if not there:
+                return "arch"
+            return "hub" if d < 0.07 * width else "rim" if d < 0.12 * width else "tyre"
+        if d < tyre + 0.8 * COL and v > 0.6:
+            return "arch"
+        if d < tyre + 1.8 * COL and v > 0.55 and v < 0.88:
+            return "lip"
+    if v >= 0.88:
+        return None
+    belt = 0.44
+    pillars = (0.575, 0.78) if wagon else (0.575,)
+    if v < belt:
+        # the cabin: the windscreen pillar leans back to the roof, the
+        # rear pillar forward, the roof a long straight line
+        k = (belt - v) / (belt - 0.04)
+        front = 0.30 + 0.12 * k
+        rear = 0.97 - 0.02 * k if wagon else 0.84 - 0.10 * k
+        if v < 0.04 or not front <= u <= rear:
+            return None
+        if b < 0.04 * width + COL:
+            return "roof"
+        edge = min((u - front) * length / ROW, (rear - u) * length / ROW,
+                   (belt - 0.06 - v) * width / COL, (b - 0.04 * width - COL) / COL)
+        if edge < 0:
+            return "body"
+        if any(abs(u - p) * length < 0.8 * ROW for p in pillars):
+            return "body"
+        if (belt - 0.06 - v) * width < 0.6 * COL:
+            return "frame"
+        return "screen" if (u - front) * length < 3 * ROW else "glass"
+    # the nose and the tail round off at the sill
+    if (u < 0.03 or u > 0.975) and v > 0.8:
+        return None
+    if a < ROW or a > length - ROW:
+        return "chrome" if v < 0.82 else "body"
+    if math.hypot(a - 2.2 * ROW, b - 0.56 * width) < 0.09 * width:
+        return "lamp"
+    if a < 3.2 * ROW and 0.67 < v < 0.83:
+        return "grille"
+    if math.hypot(a - (length - 2.2 * ROW), b - 0.54 * width) < 0.08 * width:
+        return "tail"
+    if abs(v - 0.6) * width < 0.5 * COL:
+        return "trim"
+    if abs(u - 0.30) * length < 0.4 * ROW or any(abs(u - p) * length < 0.4 * ROW for p in pillars):
+        return "seam"
+    return "body"
+
+
+class Upright:
+    """A car body stood on its nose in the orchard, side on to the yard:
+    its left column, the pixel row of the ground it stands on, its length
+    (pixel rows) and height (columns), the side its roof is on, and a
+    lean (radians, + to the right) about the middle of its nose."""
+
+    def __init__(self, x, foot, length, width, roof_left=True, tilt=0.0, seed=0,
+                 wheels=(True, True), wagon=False):
+        self.x, self.foot, self.length, self.width = x, foot, length, width
+        self.roof_left, self.tilt, self.seed, self.wheels = roof_left, tilt, seed, wheels
+        self.wagon = wagon
+
+    def part(self, x, py):
+        sx, sy = (x + 0.5 - self.x) * COL, (self.foot - py - 0.5) * ROW
+        if self.tilt:
+            mx = self.width * COL / 2
+            c, s = math.cos(self.tilt), math.sin(self.tilt)
+            sx, sy = mx + (sx - mx) * c + sy * s, -(sx - mx) * s + sy * c
+        b = sx if self.roof_left else self.width * COL - sx
+        lm, wm = self.length * ROW, self.width * COL
+        return flank_view(sy / lm, b / wm, sy, b, lm, wm, self.wheels, self.wagon)
+
+    def bounds(self):
+        reach = int(abs(math.sin(self.tilt)) * self.length * ROW / COL) + 3
+        return (self.x - reach, self.x + self.width + reach,
+                self.foot - self.length - 2, self.foot + 1)
+
+    def shape(self, x, py):
+        """The body's shade, lit from the glow low on the left."""
+        p = self.part(x, py)
+        if p not in ("body", "seam", "roof", "lip"):
+            return None
+        t = 0.06 + 0.72 * (x + 0.5 - self.x) / self.width + rust(x, py, self.seed)
+        t += {"seam": 0.3, "roof": -0.1, "lip": -0.2}.get(p, 0.0)
+        return max(0.0, min(1.0, t))
+
+    def outline(self, x, py):
+        return 0.0 if self.part(x, py) is not None else None
+
+    def place(self, cv, ramp, detail=True, snow=GREY):
+        x0, x1, py0, py1 = self.bounds()
+        regions.outline(cv, self.outline, BLACK, x0, x1, py0, py1)
+        regions.fill(cv, self.shape, ramp, x0, x1, py0, py1)
+        lamps = {"lamp": YELLOW, "tail": LRED, "arch": BLACK}
+        for py in range(py0, py1 + 1):
+            for x in range(x0, x1 + 1):
+                p = self.part(x, py)
+                if p is None or self.shape(x, py) is not None:
+                    continue
+                if not detail:
+                    # far off: a dark shape, the sky through its windows
+                    if p in ("rim", "hub", "tyre", "chrome", "lamp", "tail", "grille", "trim",
+                             "frame"):
+                        cv.px(x, py, {"rim": ramp[0], "hub": ramp[0]}.get(p, BLACK))
+                    elif p == "arch":
+                        cv.px(x, py, BLACK)
+                    continue
+                lit = x + 0.5 - self.x < self.width * 0.4
+                if p == "screen":
+                    c = GREY if (2 * x + py) % 5 < 2 else DGREY
+                elif p == "glass":
+                    c = DGREY if (2 * x + py) % 9 < 2 else BLACK
+                elif p in ("chrome", "frame", "trim"):
+                    c = WHITE if lit and p != "trim" else GREY
+                elif p == "grille":
+                    c = GREY if py % 2 else BLACK
+                elif p == "tyre":
+                    c = GREY if lit else DGREY
+                elif p == "rim":
+                    c = BLACK
+                elif p == "hub":
+                    c = WHITE if lit else GREY
+                else:
+                    c = lamps[p]
+                cv.px(x, py, c)
+        if snow is not None:
+            # one line of snow along the end that faces the sky
+            for x in range(max(0, x0), min(cv.w, x1 + 1)):
+                for py in range(py0, py1 + 1):
+                    if self.part(x, py) is not None:
+                        cv.px(x, py, snow if (x * 3) % 7 else WHITE)
+                        break
+
+
+def far_row(cv):
+    """The far row of bodies stood on their noses, at the foot of the
+    glow: a jumble of small dark shapes of the same bodies, leaning every
+    way, the sky showing through their windows.  None stands under the
+    magnet, which hangs black on the brightest of the glow."""
+    r = rng(17)
+    for k, x in enumerate((0, 8, 37, 45, 53, 61, 69)):
+        car = Upright(x + r.randrange(3), HPY + 2, 17, 7, roof_left=bool(k % 2),
+                      tilt=(r.random() - 0.5) * 0.3, seed=40 + k,
+                      wheels=(True, r.random() > 0.3), wagon=r.random() < 0.3)
+        car.place(cv, FAR, detail=False, snow=DGREY)
 
 
 def orchard(cv):
-    """Rows of bodies stood on their noses across the yard, smaller
-    toward the horizon, set apart so the rows behind show through."""
-    r = rng(17)
-    rows = [
-        # foot, length, height, spacing, offset, ramp
-        (HPY + 5, 11, 4, 9, 2, FARTHEST),
-        (HPY + 20, 20, 7, 12, 5, FAR),
-        (HPY + 38, 30, 10, 17, 0, MIDDLE),
+    """The front row of bodies stood on their noses: three big rusted
+    ones side on with black left between them, windows toward the roof,
+    wheels in their arches on the other flank, bumper, grille and
+    headlight on the ground, each leaning its own way, one with a wheel
+    gone."""
+    front = [
+        # column, length, height, roof on the left, lean, wheels, wagon
+        (2, 42, 17, True, -0.04, (True, True), False),
+        (31, 40, 16, False, 0.05, (True, False), True),
+        (60, 42, 17, True, -0.03, (True, True), False),
     ]
-    for n, (foot, length, height, spacing, off, ramp) in enumerate(rows):
-        for k, x in enumerate(range(off, 79 - height // 2, spacing)):
-            ll = int(length * (0.9 + r.random() * 0.2))
-            facing = 1 if (k + n) % 2 else -1
-            wheels = (r.random() > 0.25, r.random() > 0.25)
-            car = Wreck(x, foot - ll, ll, height, upright=True, facing=facing,
-                        wheels=wheels, seed=k + 7 * n)
-            car.place(cv, ramp)
-            if n:
-                drift(cv, x - 1, x + height, foot, GREY if n == 2 else DGREY)
+    for n, (x, length, width, roof_left, tilt, wheels, wagon) in enumerate(front):
+        car = Upright(x, ORCHARD_FOOT, length, width, roof_left, tilt, seed=7 + n, wheels=wheels,
+                      wagon=wagon)
+        car.place(cv, NEAR)
 
 
 def wrecks(cv):
@@ -295,8 +439,6 @@ def wrecks(cv):
     for i, (x, top, length, height, facing, wheels, crush) in enumerate(lying):
         Wreck(x, top, length, height, facing=facing, wheels=wheels,
               seed=31 + i, crush=crush).place(cv, NEAR)
-    Wreck(44, GROUND - 32, 32, 11, upright=True, facing=1, wheels=(True, False),
-          seed=40).place(cv, NEAR)
 
 
 def snowbank(cv):
@@ -366,6 +508,7 @@ def build():
     cv = Canvas(79, H)
     sky(cv)
     logo(cv)
+    far_row(cv)
     crane(cv)
     orchard(cv)
     wrecks(cv)

@@ -7,26 +7,38 @@ short runs, so it never repeats; the posts are dark grey with one column
 of brown on the side the light comes from.
 """
 
+import math
+
 from canvas import *
 from fonts import BLOCK
 import regions
 from credits import credit_row
+from scene import streaks
 
 H = 75
 HORIZON = 30          # first row of water
 VPX = 63.0            # where the line of posts meets the horizon
 NEAR_X, NEAR_WATERLINE = 10.0, 143   # the nearest post (pixels)
 
-SKY = [BLACK, BLACK, BLUE, GREY]
-SEA = [GREY, BLUE, BLACK]
+# Shade cells from dark to light, none of them a solid colour.
+SKY = [(" ", GREY, BLACK), ("░", BLUE, BLACK), ("▒", BLUE, BLACK), ("▒", DGREY, BLUE),
+       ("▓", DGREY, BLUE), ("░", GREY, BLUE), ("▒", GREY, BLUE), ("▓", GREY, BLUE)]
+SEA = [("░", BLUE, BLACK), ("▒", BLUE, BLACK), ("▓", BLUE, BLACK), ("░", DGREY, BLUE),
+       ("░", GREY, BLUE), ("▒", GREY, BLUE), ("▓", GREY, BLUE), ("▒", LBLUE, GREY)]
 
 
 def sky(cv):
-    """A low, plain overcast: dark overhead, grey on the horizon."""
-    for y in range(HORIZON):
-        t = (y / (HORIZON - 1)) ** 1.2
-        for x in range(cv.w):
-            cv.put(x, y, *ramp_cell(SKY, t))
+    """A low overcast: dark overhead, grey on the horizon, laid in long
+    soft strokes with a few slow layers in it, and plain beside the
+    water, as a grey day is."""
+    r = rng(19)
+    for y in range(11, HORIZON):
+        d = (y - 11) / (HORIZON - 12)
+
+        def tone(x, y=y, d=d):
+            layer = math.sin(x * 0.05 + y * 0.9) + 0.6 * math.sin(x * 0.017 - y * 0.4 + 2)
+            return 0.95 * d ** 1.3 + 0.05 * layer * min(1.0, d * 2)
+        streaks(cv, y, SKY, tone, r, 6, 18)
     # a long low headland far off on the left, a light on its end
     for x in range(0, 31):
         h = 2 + (x < 22) + (x < 12) + (x < 5)
@@ -36,21 +48,22 @@ def sky(cv):
 
 
 def sea(cv):
-    """Shade runs from grey at the horizon to deep blue at the foot; every
-    row is cut into runs of two to nine cells set one shade lighter or
-    darker, which is the hand-broken look, and is still."""
+    """One long shade from grey at the horizon to deep blue at the foot,
+    broken by hand a block at a time: short strokes near the horizon,
+    longer toward the viewer, each set a little lighter or darker than
+    its neighbours, and no two rows alike, so it never repeats; still
+    water, with no wave in it."""
     r = rng(23)
-    steps = (len(SEA) - 1) * 4
     for y in range(HORIZON, H - 2):
-        base = 0.22 + 0.52 * ((y - HORIZON) / (H - 3 - HORIZON)) ** 0.8
-        x = 0
-        while x < cv.w:
-            run = 3 + r.randrange(10)
-            shift = r.choice((-1, 0, 0, 0, 0, 1)) / steps
-            for i in range(run):
-                if x + i < cv.w:
-                    cv.put(x + i, y, *ramp_cell(SEA, base + shift))
-            x += run
+        d = (y - HORIZON) / (H - 3 - HORIZON)
+        base = 0.82 - 0.72 * d ** 0.75
+        wander = [r.uniform(-0.06, 0.06) for _ in range(6)]
+
+        def tone(x, base=base, wander=wander):
+            k = x * 5 / cv.w
+            i = min(int(k), 4)
+            return base + wander[i] + (wander[i + 1] - wander[i]) * (k - i)
+        streaks(cv, y, SEA, tone, r, 1 + int(3 * d), 3 + int(7 * d))
     # the horizon: the sky's last grey over the sea's first blue
     for x in range(cv.w):
         cv.put(x, HORIZON, UPPER, GREY, BLUE)
@@ -132,7 +145,7 @@ def quay(cv):
                 course = (d - 5) // 4
                 joint = (d - 5) % 4 == 3 or (x - QUAY_X + course * 5) % 9 == 8
                 if py >= QUAY_WATER - 1:
-                    c = GREEN
+                    c = GREEN if (x * 7 + py) % 5 < 2 else DGREY
                 elif joint:
                     c = DGREY
                 else:
@@ -153,6 +166,25 @@ def quay(cv):
         cv.px(bx - 2 if py < QUAY_TOP - 6 else bx - 1, py, GREY)
         cv.px(bx + 3 if py < QUAY_TOP - 6 else bx + 2, py, BLACK)
     return bx, QUAY_TOP - 5
+
+
+# The gull, sitting, facing left: W white, G grey wing, K black tip,
+# Y the bill; its feet on the post's top.
+GULL = """
+..WW....
+.YWWW...
+..WWGGGK
+...WGGK.
+"""
+
+
+def gull(cv, x, top):
+    colours = {"W": WHITE, "G": GREY, "K": BLACK, "Y": YELLOW}
+    rows = GULL.strip("\n").split("\n")
+    for j, row in enumerate(rows):
+        for i, ch in enumerate(row):
+            if ch in colours:
+                cv.px(x - 2 + i, top - len(rows) + j, colours[ch])
 
 
 def title(cv):
@@ -177,9 +209,7 @@ def build():
     rope(cv, bx - 2, by, x0 + w0 / 2, wl0 - h0 * 0.7, 12)
     # a gull on the fourth post, as still as the rest
     x, wl, w, h = ps[3]
-    top = int(round(wl - h))
-    cv.px(int(round(x - w / 2)) + 1, top - 1, WHITE)
-    cv.px(int(round(x - w / 2)) + 2, top - 1, GREY)
+    gull(cv, int(round(x - w / 2)), int(round(wl - h)))
     title(cv)
     credit_row(cv, H - 1, [(2, "tidewater", LBLUE), (12, "vel cobalt / yrn", GREY),
                            (50, "yrn-rtrn . slack water", DGREY)], "vc", (WHITE, LCYAN))
