@@ -1,14 +1,21 @@
 # The magazine as installed: from a read-only prefix, and as a Debian package;
 # and as make run starts it.
 # Both scripts exit 77 where the machine cannot do what they check; both are
-# told whether this build has the browser reader.
+# told whether this build has the browser reader, the read-only one whether
+# it has the web page.
 if(TARGET skwserve)
   set(skw_browser_reader yes)
 else()
   set(skw_browser_reader no)
 endif()
+if(TARGET skw_web)
+  set(skw_web_page yes)
+else()
+  set(skw_web_page no)
+endif()
 add_test(NAME install_read_only_prefix
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${skw_browser_reader})
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+          ${skw_browser_reader} ${skw_web_page})
 add_test(NAME install_make_run
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/make_run_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 add_test(NAME install_view

@@ -103,7 +103,9 @@ truncate -s 3M "$dir/huge.ans"
 # The ceiling of memory, where the build lets one be set (a sanitizer's
 # shadow memory cannot live under it).
 ceiling=400000
-bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
+# The probe's own refusal goes to its stderr, never into a folder of reports.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=stderr \
+  bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
 while IFS='|' read -r what args; do
   # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086

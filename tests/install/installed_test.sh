@@ -3,11 +3,14 @@
 # write to, then the `skarnweave` command run from another folder through a
 # key script to an application form. The application lands in that folder and
 # the prefix stays as installed. A build without the browser reader installs
-# no skwserve, and `skarnweave --serve` says so.
-# Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no)
+# no skwserve, and `skarnweave --serve` says so; one without the web page
+# none, and `skarnweave --web` says so.
+# Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no) WEB_PAGE(yes|no)
 source "$(dirname "$0")/lib.sh"
-build=$1 version=$2 browser_reader=$3
+build=$1 version=$2 browser_reader=$3 web_page=$4
 servers=; [ "$browser_reader" = no ] || servers=skwserve
+pages=; [ "$web_page" = no ] || pages="share/skarnweave/web/index.html share/skarnweave/web/skarnweave.js
+  share/skarnweave/web/skarnweave.wasm share/skarnweave/web/ANSI.1 share/skarnweave/web/ARTICLES.4"
 
 prefix=$scratch/prefix reader=$scratch/reader
 mkdir -p "$reader"
@@ -15,9 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 skarnweave=$prefix/bin/skarnweave
 for file in bin/skarnweave bin/skwshot ${servers:+bin/$servers} lib/skarnweave/SKW3 lib/skarnweave/SKW1.DAT \
             share/man/man1/skarnweave.1.gz share/applications/skarnweave.desktop \
-            share/pixmaps/skarnweave.png share/skarnweave/web/index.html \
-            share/skarnweave/web/skarnweave.js share/skarnweave/web/skarnweave.wasm \
-            share/skarnweave/web/ANSI.1 share/skarnweave/web/ARTICLES.4; do
+            share/pixmaps/skarnweave.png $pages; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
 done
 desktop-file-validate "$prefix/share/applications/skarnweave.desktop" || fail "the desktop entry is not valid"
@@ -44,12 +45,18 @@ else
 fi
 # --web DIR: the static folder, the module, loader and archives compressed too.
 site=$scratch/site
-out=$("$skarnweave" --web "$site") || fail "--web failed: $out"
-for file in "$prefix/share/skarnweave/web"/*; do
-  name=$(basename "$file")
-  cmp -s "$file" "$site/$name" || fail "--web did not copy $name"
-  [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
-done
+if [ "$web_page" != no ]; then
+  out=$("$skarnweave" --web "$site") || fail "--web failed: $out"
+  for file in "$prefix/share/skarnweave/web"/*; do
+    name=$(basename "$file")
+    cmp -s "$file" "$site/$name" || fail "--web did not copy $name"
+    [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
+  done
+else
+  [ ! -e "$prefix/share/skarnweave/web" ] || fail "a build without the web page installed one"
+  set +e; err=$("$skarnweave" --web "$site" 2>&1 >/dev/null); status=$?; set -e
+  [ $status -eq 1 ] && grep -q 'no web page' <<<"$err" || fail "--web without the page: $status, '$err'"
+fi
 for bad in --frobnicate -x extra "--version extra" --web "--web a b"; do
   set +e; err=$("$skarnweave" $bad 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 2 ] || fail "'$bad' ended with $status, not 2"
