@@ -50,7 +50,7 @@ build: configure
 # Only what a reader needs; the tests and benchmarks wait for make test and
 # make bench.
 magazine: configure-programs
-	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skw_archives skwshot
+	cmake --build $(BUILD) -j $(JOBS) --target SKW3 SKWTYPE skwview skw_archives skwshot
 
 # The magazine and skwserve, the browser reader, without the tests.
 skwserve:

@@ -99,7 +99,7 @@ try {
     window.__drawn = [];
     document.addEventListener('keydown', (e) => window.__pressed.push(e.timeStamp), true);
     const draw = Module.skwPage.draw;
-    Module.skwPage.draw = (rgba) => { draw(rgba); window.__drawn.push(performance.now()); };
+    Module.skwPage.draw = (rgba, width) => { draw(rgba, width); window.__drawn.push(performance.now()); };
   });
   const latencies = [];
   for (let i = 0; i < kKeys; ++i) {

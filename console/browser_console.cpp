@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ EM_JS(double, skw_page_time_of_day, (), {
   const d = new Date();
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
 });
-EM_JS(void, skw_page_draw, (const void* rgba), { Module.skwPage.draw(rgba); });
+EM_JS(void, skw_page_draw, (const void* rgba, int width), { Module.skwPage.draw(rgba, width); });
 EM_JS(void, skw_page_text, (const char* utf8), { Module.skwPage.text(UTF8ToString(utf8)); });
 EM_JS(void, skw_page_tone, (double hertz, double ms), { Module.skwPage.tone(hertz, ms); });
 EM_JS(void, skw_page_ended, (int status), { Module.skwPage.ended(status); });
@@ -80,13 +81,18 @@ void Page::Show(double now) {
   Adapter& a = TheAdapter();
   const PresentState::Showing showing = PresentState::Start(a, now);
   const render::TextScreen s = render::ScreenOf(a);
-  render::Render(s, showing.phase, pixels.data());
+  // 720 dots a line, or 640 in 8-dot characters; black below the rows.
+  const int width = render::WidthOf(s);
+  const auto dots = static_cast<std::ptrdiff_t>(width) * render::kHeight;
+  render::Render(s, showing.phase, pixels.data(), width);
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(width) * render::HeightOf(s), pixels.begin() + dots,
+            render::Pixel{0});
   // 0x00RRGGBB as the canvas's bytes R, G, B, A.
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const render::Pixel p = pixels[i];
-    rgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  for (std::ptrdiff_t i = 0; i < dots; ++i) {
+    const render::Pixel p = pixels[static_cast<std::size_t>(i)];
+    rgba[static_cast<std::size_t>(i)] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
   }
-  skw_page_draw(rgba.data());
+  skw_page_draw(rgba.data(), width);
   pacer.Sent(now);
   present.Done(a, showing, render::HasBlink(s), s.cursorShown);
 }

@@ -86,8 +86,10 @@ class CellWriter {
   // for it, built when first needed.
   Rgb sentPalette_[16];
   bool paletteKnown_ = false;
-  std::array<PairCodes, 128> pairCodes_;
-  std::bitset<128> pairBuilt_;
+  // One for each colours byte: sixteen backgrounds where attribute bit 7
+  // brightens the background (iCE colours).
+  std::array<PairCodes, 256> pairCodes_;
+  std::bitset<256> pairBuilt_;
   // The colour state of the terminal: the parts last sent (when known), and
   // the pair of this palette they make (-1 none).
   std::string sentForeground_, sentBackground_;

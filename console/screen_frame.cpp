@@ -21,7 +21,13 @@ void CaptureFrame(const render::TextScreen& screen, bool blinkOn, ScreenFrame& f
   for (std::size_t i = 0; i < frame.cells.size(); ++i) {
     std::uint8_t code = render::ShownCode(screen.cells[i * 2]);
     const std::uint8_t attribute = screen.cells[i * 2 + 1];
-    // Bit 7 blinks the character; the background has three bits.
+    // Bit 7 blinks the character, and the background has three bits; or,
+    // with the attribute controller's blink off, it is the background's
+    // fourth bit.
+    if (!screen.blinks) {
+      frame.cells[i] = FrameCell{code, attribute};
+      continue;
+    }
     if (attribute & 0x80) {
       frame.hasBlink = true;
       if (!blinkOn) code = ' ';

@@ -16,7 +16,8 @@ using render::TextColour;
 
 // A cell as the terminal shows it: the code page 437 character (a blank for
 // 0, 255 and a blinking character in its dark phase) and its colours, the
-// foreground 0-15 in the low nibble and the background 0-7 in the high one.
+// foreground 0-15 in the low nibble and the background in the high one (0-7,
+// or 0-15 where attribute bit 7 brightens the background).
 struct FrameCell {
   std::uint8_t code = ' ';
   std::uint8_t colours = 0x07;

@@ -94,7 +94,8 @@ struct WindowConsole::Window {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's pixels, which the display shows
   std::optional<WindowPicture> picture;
-  // The VGA's dots as the window shows them, and the next showing's.
+  // The VGA's dots as the window shows them, and the next showing's: 720 x
+  // 400, or 640 x 400 in 8-dot characters.
   int dotsWidth = render::kWidth, dotsHeight = render::kHeight;
   std::vector<render::Pixel> shown = std::vector<render::Pixel>(dotsWidth * dotsHeight);
   std::vector<render::Pixel> next = std::vector<render::Pixel>(dotsWidth * dotsHeight);
@@ -131,6 +132,7 @@ struct WindowConsole::Window {
   void Command(WindowCommand command);
   void Show();
   void Draw(const std::vector<Box>& dots);
+  void Send(const std::vector<Box>& pixels);
   std::string Title() const;
   void PlayTone(double hertz, double ms);
   double Timeout() const;
@@ -338,12 +340,27 @@ void WindowConsole::Window::Show() {
   if (present.Due(a, now)) {
     const PresentState::Showing showing = PresentState::Start(a, now);
     const render::TextScreen s = render::ScreenOf(a);
+    const bool widthChanged = render::WidthOf(s) != dotsWidth;
+    if (widthChanged) {
+      // The sequencer's clock changed the width of a character: dots of the
+      // new width, in the same 4:3 (or at whole scales), the window drawn
+      // whole, as the picture's edges move.
+      dotsWidth = render::WidthOf(s);
+      shown.resize(static_cast<std::size_t>(dotsWidth) * dotsHeight);
+      next.resize(shown.size());
+      if (surface) picture.emplace(dotsWidth, dotsHeight, surface->w, surface->h, settings.square);
+    }
     render::Render(s, showing.phase, next.data(), dotsWidth);
     // Below a screen of fewer scan lines the VGA shows nothing.
     std::fill(next.begin() + render::HeightOf(s) * dotsWidth, next.end(), render::Pixel{0});
-    const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), dotsWidth, dotsHeight);
-    shown.swap(next);
-    Draw(changed);
+    if (widthChanged) {
+      shown.swap(next);
+      if (surface) Send({Box{0, 0, surface->w, surface->h}});
+    } else {
+      const std::vector<Box> changed = ChangedDots(shown.data(), next.data(), dotsWidth, dotsHeight);
+      shown.swap(next);
+      Draw(changed);
+    }
     present.Done(a, showing, render::HasBlink(s), s.cursorShown);
   }
   if (exposed && surface) {
@@ -358,9 +375,16 @@ void WindowConsole::Window::Show() {
 // nothing, and a present is one request.
 void WindowConsole::Window::Draw(const std::vector<Box>& dots) {
   if (!surface || !picture) return;
+  std::vector<Box> pixels;
+  for (const Box& d : dots) pixels.push_back(picture->Showing(d));
+  Send(pixels);
+}
+
+// Draws the window's `pixels` from the dots and sends them, as Draw does.
+void WindowConsole::Window::Send(const std::vector<Box>& pixels) {
+  if (!surface || !picture) return;
   int left = surface->w, top = surface->h, right = 0, bottom = 0;
-  for (const Box& d : dots) {
-    const Box p = picture->Showing(d);
+  for (const Box& p : pixels) {
     if (p.Empty()) continue;
     scratch.resize(static_cast<std::size_t>(p.width) * p.height);
     picture->Draw(shown.data(), p, scratch.data(), p.width);

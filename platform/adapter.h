@@ -35,6 +35,18 @@ inline constexpr int kCursorHigh = 0x0E;
 inline constexpr int kCursorLow = 0x0F;
 }  // namespace crtc
 
+// Bits of the attribute controller's mode control register.
+namespace attr {
+inline constexpr std::uint8_t kLineGraphics = 0x04;  // the ninth dot repeats the eighth for C0h-DFh
+inline constexpr std::uint8_t kBlink = 0x08;         // clear: bit 7 is the background's intensity
+inline constexpr std::uint8_t kTextModeControl = kLineGraphics | kBlink;
+}  // namespace attr
+
+// Bits of the sequencer's clocking mode register.
+namespace seq {
+inline constexpr std::uint8_t kEightDots = 0x01;  // characters 8 dots wide (640 x 400), else 9 (720 x 400)
+}  // namespace seq
+
 struct KeySlot {
   std::uint8_t length;  // 1 ordinary key, 2 extended key (NUL + scan code)
   std::uint8_t bytes[2];
@@ -55,6 +67,11 @@ struct Adapter {
   std::uint8_t dacReadIndex, dacReadPhase;
   std::uint8_t dacWriteIndex, dacWritePhase;
   std::uint8_t attributePalette[16];
+  // The attribute controller's mode control register (10h) and the
+  // sequencer's clocking mode register (01h), as a text mode set leaves them:
+  // the attribute's bit 7 blinks, and a character is 9 dots wide.
+  std::uint8_t attributeMode = attr::kTextModeControl;
+  std::uint8_t sequencerClocking = 0;
 
   // Keyboard buffer: the console writes at keyTail, the program reads at
   // keyHead; both only grow, the slot is the value modulo the slot count.

@@ -60,12 +60,32 @@ void LoadDefaultPalette() {
   MarkChanged(a);
 }
 
+void SetBlink(bool blink) {
+  Adapter& a = TheAdapter();
+  a.attributeMode =
+      static_cast<std::uint8_t>(blink ? a.attributeMode | attr::kBlink : a.attributeMode & ~attr::kBlink);
+  MarkChanged(a);
+}
+
+bool Blinks() { return TheAdapter().attributeMode & attr::kBlink; }
+
+void SetCharacterDots(int dots) {
+  Adapter& a = TheAdapter();
+  a.sequencerClocking = static_cast<std::uint8_t>(dots == 8 ? a.sequencerClocking | seq::kEightDots
+                                                            : a.sequencerClocking & ~seq::kEightDots);
+  MarkChanged(a);
+}
+
+int CharacterDots() { return TheAdapter().sequencerClocking & seq::kEightDots ? 8 : 9; }
+
 void SetMode(std::uint8_t mode) {
   Adapter& a = TheAdapter();
   SetBiosByte(bda::kVideoMode, mode);
   ClearVideo(a, mode != kGraphics640);
   std::memset(a.monoVideo, 0, sizeof a.monoVideo);
   SetTextGeometry(25);
+  a.attributeMode = attr::kTextModeControl;
+  a.sequencerClocking = 0;
   LoadDefaultPalette();
   SetCursorShown(false);
   SetCursorCell(0);

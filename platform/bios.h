@@ -41,4 +41,16 @@ void Teletype(std::string_view text);
 // Loads the default DAC and attribute palette of the colour text modes.
 void LoadDefaultPalette();
 
+// Interrupt 10h, AX = 1003h: the attribute's bit 7 blinks the character
+// (BL = 1, as every mode set leaves it) or brightens its background (BL = 0),
+// by the attribute controller's blink bit. Sixteen backgrounds, no blink.
+void SetBlink(bool blink);
+bool Blinks();
+
+// The sequencer's character clock: 9-dot characters (720 x 400, as every
+// text mode set leaves it) or 8-dot ones (640 x 400), as programs switch it
+// through the sequencer's clocking mode register.
+void SetCharacterDots(int dots);
+int CharacterDots();
+
 }  // namespace skw::bios

@@ -44,11 +44,13 @@ TextScreen ScreenOf(const Adapter& a) {
   s.cursorShown = !s.blank && (start & 0x20) == 0 && s.cursorCell < s.rows * kColumns;
   s.cursorStart = start & 0x1F;
   s.cursorEnd = a.crtcRegisters[crtc::kCursorEnd] & 0x1F;
+  s.blinks = a.attributeMode & attr::kBlink;
+  s.cellWidth = a.sequencerClocking & seq::kEightDots ? 8 : 9;
   return s;
 }
 
 bool HasBlink(const TextScreen& s) {
-  if (s.blank) return false;
+  if (s.blank || !s.blinks) return false;
   for (int i = 0; i < s.rows * kColumns; ++i)
     if (s.cells[i * 2 + 1] & 0x80) return true;
   return false;

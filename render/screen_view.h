@@ -41,12 +41,22 @@ struct TextScreen {
   bool cursorShown = false;             // only where cursorCell lies on the screen
   int cursorCell = 0;
   int cursorStart = 0, cursorEnd = 0;  // scan lines of the cursor in its cell
+  // The attribute controller's blink bit: attribute bit 7 blinks the
+  // character; off, it brightens the background (sixteen backgrounds).
+  bool blinks = true;
+  int cellWidth = 9;  // dots a character, by the sequencer's clock: 9 or 8
 };
 
 // The screen the adapter displays now.
 TextScreen ScreenOf(const Adapter& a);
 
 inline int HeightOf(const TextScreen& s) { return s.rows * s.lineHeight; }
+
+// The background colour 0-15 of an attribute: three bits while bit 7
+// blinks, four when it brightens the background instead.
+inline int BackgroundOf(const TextScreen& s, std::uint8_t attribute) {
+  return s.blinks ? (attribute >> 4) & 7 : attribute >> 4;
+}
 
 // Some cell blinks, so the picture changes with the blink clock.
 bool HasBlink(const TextScreen& s);

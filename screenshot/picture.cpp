@@ -70,7 +70,7 @@ Picture InRgb(const Picture& picture) {
 
 Picture Draw(const render::TextScreen& screen) {
   Picture p;
-  p.width = render::kWidth;
+  p.width = render::WidthOf(screen);
   p.height = render::HeightOf(screen);
   p.numbers.resize(static_cast<std::size_t>(p.width) * p.height);
   p.palette.resize(16);
@@ -82,7 +82,7 @@ Picture Draw(const render::TextScreen& screen) {
   // Rows of cells in a few bands at once, each drawn a row at a time so that
   // its dots are still in the cache when they become numbers.
   auto band = [&](int first, int end) {
-    std::vector<render::Pixel> strip(static_cast<std::size_t>(render::kWidth) * screen.lineHeight);
+    std::vector<render::Pixel> strip(static_cast<std::size_t>(p.width) * screen.lineHeight);
     for (int row = first; row < end; ++row) {
       render::TextScreen line = screen;
       std::copy(std::begin(numbers), std::end(numbers), line.palette);
@@ -105,12 +105,12 @@ Picture Draw(const render::TextScreen& screen) {
   return p;
 }
 
-Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block) {
+Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBlock& block) {
   Picture out;
   out.palette = whole.palette;
-  out.width = block.width * render::kCellWidth;
+  out.width = block.width * cellWidth;
   out.height = block.height * lineHeight;
-  const int left = (block.column - 1) * render::kCellWidth, top = (block.row - 1) * lineHeight;
+  const int left = (block.column - 1) * cellWidth, top = (block.row - 1) * lineHeight;
   auto cut = [&](const auto& from, auto& to) {
     if (from.empty()) return;
     to.reserve(static_cast<std::size_t>(out.width) * out.height);
@@ -124,10 +124,10 @@ Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block) {
   return out;
 }
 
-Picture ToAspect(const Picture& square) {
-  if (!square.numbers.empty()) return ToAspect(InRgb(square));
+Picture ToAspect(const Picture& square, int lineWidth) {
+  if (!square.numbers.empty()) return ToAspect(InRgb(square), lineWidth);
   Picture out;
-  out.width = square.width * kAspectWidth / render::kWidth;
+  out.width = square.width * kAspectWidth / lineWidth;
   out.height = square.height * kAspectLinesPer5 / 5;
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
   const auto across = Spans(square.width, out.width), down = Spans(square.height, out.height);
@@ -176,12 +176,14 @@ std::string HtmlPage(const render::TextScreen& screen, const std::string& title)
     int open = -1;  // the attribute of the run being written
     for (int column = 0; column < render::kColumns; ++column) {
       const std::uint8_t code = screen.cells[(row * render::kColumns + column) * 2];
-      // Blinking cells show their foreground, as in the pictures.
-      const int attribute = screen.cells[(row * render::kColumns + column) * 2 + 1] & 0x7F;
+      // Blinking cells show their foreground, as in the pictures; bit 7 is
+      // kept only where it brightens the background.
+      const std::uint8_t cell = screen.cells[(row * render::kColumns + column) * 2 + 1];
+      const int attribute = screen.blinks ? cell & 0x7F : cell;
       if (attribute != open) {
         if (open >= 0) page += "</span>";
-        page += "<span style=\"color:" + Hex(colours[attribute & 15]) +
-                ";background:" + Hex(colours[attribute >> 4]) + "\">";
+        page += "<span style=\"color:" + Hex(colours[attribute & 15]) + ";background:" +
+                Hex(colours[render::BackgroundOf(screen, static_cast<std::uint8_t>(attribute))]) + "\">";
         open = attribute;
       }
       const char32_t glyph = render::ShownGlyph(code);

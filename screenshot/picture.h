@@ -20,8 +20,8 @@ struct Picture {
   std::vector<render::Pixel> pixels;
 };
 
-// The screen drawn at scale 1 in colour numbers: 720 x rows x line height,
-// square pixels.
+// The screen drawn at scale 1 in colour numbers: 720 (or 640 in 8-dot
+// characters) x rows x line height, square pixels.
 Picture Draw(const render::TextScreen& screen);
 
 // The picture with every dot in RGB.
@@ -29,16 +29,18 @@ Picture InRgb(const Picture& picture);
 
 // A block of cells of a screen drawn at scale 1: `width` x `height` cells
 // from `column`, `row` (counted from 1, as the screen counts them), each
-// 9 dots wide and `lineHeight` lines high. The block lies inside the picture.
+// `cellWidth` dots wide and `lineHeight` lines high. The block lies inside
+// the picture.
 struct CellBlock {
   int column = 1, row = 1, width = 0, height = 0;
 };
-Picture Crop(const Picture& whole, int lineHeight, const CellBlock& block);
+Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBlock& block);
 
-// As a 4:3 monitor shows 720 x 400 (in RGB): 720 -> 960 wide, every scan line 1.8 high
-// (scaled alike for a taller picture). Each output pixel is the area-weighted
-// mean of the source pixels it covers, so lines stay even and edges clean.
-Picture ToAspect(const Picture& square);
+// As a 4:3 monitor shows 720 x 400 (or 640 x 400), in RGB: a line of
+// `lineWidth` dots -> 960 wide, every scan line 1.8 high (scaled alike for a
+// taller or a narrower picture). Each output pixel is the area-weighted mean
+// of the source pixels it covers, so lines stay even and edges clean.
+Picture ToAspect(const Picture& square, int lineWidth = render::kWidth);
 
 // Writes the file as screenshot/output_file.h says (a regular file whole or
 // not at all). False with `error` set on failure.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxRows = static_cast<int>(kVideoBytes / 160);  // 204
+constexpr std::size_t kRowBytes = 160;
 
 // A file the tool reads, opened only when it is a regular file: a FIFO
 // would hold the open, a device never end, a directory fail later.
@@ -92,11 +94,60 @@ bool FindSection(const std::string& archive, const std::string& name, SectionLin
   return error.empty();
 }
 
-// Whether a row of cells shows nothing: blank glyphs on black.
+// Whether a row of cells shows nothing: blank glyphs on black (bit 7 too
+// is a background where it does not blink).
 bool ShowsNothing(const std::uint8_t* row) {
+  const std::uint8_t background = bios::Blinks() ? 0x70 : 0xF0;
   for (int i = 0; i < 80; ++i) {
-    if (render::ShownCode(row[i * 2]) != ' ' || (row[i * 2 + 1] & 0x70) != 0) return false;
+    if (render::ShownCode(row[i * 2]) != ' ' || (row[i * 2 + 1] & background) != 0) return false;
   }
+  return true;
+}
+
+// The lines drawn by the viewer's loop on the display as it is set: on a
+// window as tall as video memory, with the rows that scroll off its top
+// kept above it, so that nothing of the piece is lost.
+template <typename Lines>
+bool DrawWhole(const Lines& lines, const ArtLook& look, WholePiece& piece, std::string& error) {
+  TextScreen screen;
+  screen.SetVideoMode(0);
+  bios::SetCursorShown(false);
+  bios::SetBlink(!look.iceColours);
+  bios::SetCharacterDots(look.dots);
+  SetBiosByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(kMaxRows - 1));
+  AnsiState ansi;
+  InitAnsiDisplay(ansi, screen);
+  ClearAnsiWindow(ansi);
+  std::vector<std::uint8_t> cells;
+  long scrolledOff = 0;
+  ansi.rowScrolledOff = [&](const std::uint8_t* row) {
+    if (++scrolledOff <= kMostRows) cells.insert(cells.end(), row, row + kRowBytes);
+  };
+  // The rows the piece covers: down to the last the cursor reached at a
+  // line's end or the last that shows something, whichever is lower.
+  int bottom = 1;
+  DrawAnsiLines(ansi, lines, [&] { bottom = std::max<int>(bottom, ansi.row); });
+  bottom = std::max<int>(bottom, ansi.row);
+  const std::uint8_t* video = TheAdapter().video;
+  for (int row = kMaxRows; row > bottom; --row)
+    if (!ShowsNothing(video + (row - 1) * kRowBytes)) bottom = row;
+  // Row 1 stays as the viewer leaves it (each line begins one row down):
+  // shown only when the piece drew on it.
+  const long covered = scrolledOff + bottom;
+  const bool firstShown = covered == 1 || !ShowsNothing(scrolledOff > 0 ? cells.data() : video);
+  const long rows = covered - (firstShown ? 0 : 1);
+  if (rows > kMostRows) {
+    error = "the piece is " + std::to_string(rows) + " rows tall; a picture holds at most " +
+            std::to_string(kMostRows);
+    return false;
+  }
+  cells.insert(cells.end(), video, video + bottom * kRowBytes);
+  piece.cells = std::move(cells);
+  piece.screen = render::ScreenOf(TheAdapter());
+  piece.screen.cells = piece.cells.data() + (firstShown ? 0 : kRowBytes);
+  piece.screen.rows = static_cast<int>(rows);
+  piece.screen.lineHeight = 16;
+  piece.screen.cursorShown = false;
   return true;
 }
 
@@ -201,38 +252,30 @@ bool ShowSectionAtPrompt(const std::string& archive, const std::string& name, ch
   return LoadScreenFile(screen, error);
 }
 
-bool DrawWholeSection(const std::string& archive, const std::string& name, render::TextScreen& shown,
+bool DrawWholeSection(const std::string& archive, const std::string& name, WholePiece& piece,
                       std::string& error) {
   SectionLines lines;
   if (!FindSection(archive, name, lines, error)) return false;
-  // As tall a screen as video memory holds, so that nothing scrolls; the
-  // viewer's own loop draws on it, wrapping at the 80th column.
-  TextScreen screen;
-  screen.SetVideoMode(0);
-  bios::SetCursorShown(false);
-  SetBiosByte(bda::kRowsMinusOne, static_cast<std::uint8_t>(kMaxRows - 1));
-  AnsiState ansi;
-  InitAnsiDisplay(ansi, screen);
-  ClearAnsiWindow(ansi);
-  // The rows the piece covers: down to the last the cursor reached at a
-  // line's end or the last that shows something, whichever is lower.
-  int bottom = 1;
-  DrawAnsiLines(ansi, SectionText(lines), [&] { bottom = std::max<int>(bottom, ansi.row); });
-  bottom = std::max<int>(bottom, ansi.row);
-  const std::uint8_t* video = TheAdapter().video;
-  for (int row = kMaxRows; row > bottom; --row)
-    if (!ShowsNothing(video + (row - 1) * 160)) bottom = row;
-  shown = render::ScreenOf(TheAdapter());
-  shown.rows = bottom;
-  shown.lineHeight = 16;
-  shown.cursorShown = false;
-  // Row 1 stays as the viewer leaves it (each line begins one row down):
-  // shown only when the piece drew on it.
-  if (ShowsNothing(shown.cells) && shown.rows > 1) {
-    shown.cells += 160;
-    shown.rows -= 1;
-  }
-  return true;
+  if (DrawWhole(SectionText(lines), ArtLook{}, piece, error)) return true;
+  error = archive + ": " + name + ": " + error;
+  return false;
+}
+
+bool DrawWholeFile(const ArtFile& art, WholePiece& piece, std::string& error) {
+  return DrawWhole(art.lines, art.look, piece, error);
+}
+
+bool IsScreenFile(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".scn") return true;
+  const int fd = OpenDataFile(path.c_str());
+  if (fd < 0) return false;
+  std::uint8_t head[5] = {};
+  const bool read = ::read(fd, head, sizeof head) == sizeof head;
+  close(fd);
+  const auto header = EncodeScreenImageHeader({kColourSegment, 0, 0});
+  return read && std::equal(head, head + sizeof head, header.begin());
 }
 
 }  // namespace skw::shot

@@ -17,7 +17,9 @@ add_test(NAME install_read_only_prefix
           ${skw_web_page})
 add_test(NAME install_make_run
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/make_run_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-set(skw_install_tests install_read_only_prefix install_make_run)
+add_test(NAME install_view
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/view_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set(skw_install_tests install_read_only_prefix install_make_run install_view)
 # The package is made from the ordinary build; a sanitizer build's programs
 # need their run-time options and are not packaged.
 if(NOT SKW_SANITIZE)

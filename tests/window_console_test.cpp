@@ -524,6 +524,40 @@ TEST_F(WindowConsoleTest, LauncherOptions) {
   EXPECT_EQ(run.get().signal, SIGHUP);
 }
 
+// A file of art with iCE colours and 8-dot letters: 640 dots in the middle
+// of the 720 x 400 window, bit 7 a bright background in every phase of the
+// blink; the next piece, of 9 dots, fills the window's width again.
+TEST_F(WindowConsoleTest, EightDotsAndIceColoursOfAnArtFile) {
+  auto run = Start(SKWVIEW_PATH, {"--window", ART_FIXTURES "/ice.ans", MAGAZINE_SCREENS "/ANSI.1/OPENER.ANS"},
+                   {{"SKW_WINDOW", "720x400"}});
+  const Window w = AwaitWindow();
+  ASSERT_NE(w, 0u);
+  auto at = [](const Image& i, int x, int y) { return i.pixels[static_cast<std::size_t>(y) * i.width + x]; };
+  auto leftBarBlack = [&](const Image& i) {
+    for (int y = 0; y < i.height; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (at(i, x, y) != 0) return false;
+    return true;
+  };
+  // Cells 9-10 of the first row: ESC[5;44m, bright blue under iCE.
+  const Image ice = GrabWhen(w, [&](const Image& i) {
+    return i.width == 720 && at(i, 40 + 8 * 8 + 4, 8) == 0x5555FFu && leftBarBlack(i);
+  });
+  ASSERT_EQ(ice.width, 720);
+  EXPECT_EQ(at(ice, 40 + 8 * 8 + 4, 8), 0x5555FFu);
+  EXPECT_EQ(at(ice, 40 + 8 * 8 + 4, 16 + 8), 0x0000AAu);
+  EXPECT_TRUE(leftBarBlack(ice));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));  // past a turn of the blink clock
+  EXPECT_EQ(at(Grab(w), 40 + 8 * 8 + 4, 8), 0x5555FFu);
+  Keys("Return");
+  const Image opener = GrabWhen(w, [&](const Image& i) { return !i.pixels.empty() && !leftBarBlack(i); });
+  EXPECT_FALSE(leftBarBlack(opener)) << "the 9-dot piece does not fill the window";
+  Keys("Escape");
+  LetGo(w);
+  ASSERT_TRUE(Gone(run));
+  EXPECT_EQ(run.get().exitStatus, 0);
+}
+
 // With no display the program says so in one line and leaves nothing.
 TEST_F(WindowConsoleTest, NoDisplayIsOneClearLine) {
   std::map<std::string, std::string> none{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};

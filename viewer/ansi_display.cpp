@@ -55,6 +55,8 @@ void Blank(std::uint8_t* cell, int cells, std::uint8_t attribute) {
 // The platform's BIOS reaches only the colour segment, so the monochrome one
 // is scrolled here by the same rule.
 void ScrollWindowUp(AnsiState& a, int lines) {
+  if (lines == 1 && a.rowScrolledOff)
+    a.rowScrolledOff(a.video + a.pageOffset + (a.top - 1) * a.bytesPerRow + (a.left - 1) * 2);
   if (a.videoSegment == kColourSegment) {
     bios::ScrollUp(lines, a.attribute, a.top - 1, a.left - 1, a.bottom - 1, a.right - 1);
     return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "viewer/ansi_fast_path.h"
@@ -59,6 +60,11 @@ struct AnsiState {
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
+
+  // When set, called with the window's top row (from its left edge) just
+  // before a scroll of one line drops it: a picture of a whole piece taller
+  // than video memory keeps the rows so.
+  std::function<void(const std::uint8_t* row)> rowScrolledOff;
 };
 
 // What a rendition code other than 7 (the swap) does: attribute :=

@@ -45,6 +45,14 @@ bool IsCharacterArt(const Record& record) {
 Reading Read(std::string_view file) {
   Reading reading;
   reading.art = BeforeEndOfText(file);
+  // A record's start after the art's Ctrl-Z, too near the end for the whole
+  // record: the file was cut.
+  const std::size_t start = file.rfind("\x1ASAUCE00");
+  if (start != std::string_view::npos && file.size() - start - 1 < kRecordBytes) {
+    reading.error = "its SAUCE record is cut short: " + std::to_string(file.size() - start - 1) + " of its " +
+                    std::to_string(kRecordBytes) + " bytes";
+    return reading;
+  }
   if (file.size() < kRecordBytes) return reading;
   const std::string_view record = file.substr(file.size() - kRecordBytes);
   if (record.substr(0, 5) != "SAUCE") return reading;

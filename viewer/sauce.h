@@ -48,7 +48,8 @@ struct Reading {
 
 // Splits `file` into its art and its record. A file without "SAUCE" in its
 // last 128 bytes has no record; a record whose kind is not text, or whose
-// width or comment count cannot be, is an error.
+// width or comment count cannot be, is an error, and so is one cut short
+// (a Ctrl-Z and "SAUCE00" fewer than 128 bytes before the end).
 Reading Read(std::string_view file);
 
 // Whether the record's data is text the ANSI interpreter shows (a file

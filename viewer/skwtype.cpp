@@ -9,10 +9,6 @@
 namespace skw {
 namespace {
 
-// Stands in for the original's 5,000 empty passes per line: enough for the
-// picture to build up visibly, short enough not to drag.
-constexpr double kLinePauseMs = 4;
-
 constexpr std::string_view kPrompt = "P r e s s    E n t e r    T o    C o n t i n u e";
 constexpr int kPromptColumn = 17;
 

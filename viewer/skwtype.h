@@ -13,6 +13,11 @@ namespace skw {
 
 class TextScreen;
 
+// The pause before each line, standing in for the original's 5,000 empty
+// passes: enough for the picture to build up visibly, short enough not to
+// drag.
+inline constexpr double kLinePauseMs = 4;
+
 struct ViewerCommand {
   bool complete = false;  // false: too short to hold a name and a letter
   std::string section;    // all but the last two characters

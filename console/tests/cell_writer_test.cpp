@@ -105,9 +105,10 @@ ScreenFrame BlankFrame(int rows) {
   return frame;
 }
 
-// Random edits of characters and colours, as screens change.
+// Random edits of characters and colours, as screens change: sixteen
+// backgrounds too, as iCE colours give them.
 void Scribble(ScreenFrame& frame, std::mt19937& rng, int edits) {
-  std::uniform_int_distribution<int> cell(0, frame.rows * 80 - 1), code(1, 254), colours(0, 127);
+  std::uniform_int_distribution<int> cell(0, frame.rows * 80 - 1), code(1, 254), colours(0, 255);
   for (int i = 0; i < edits; ++i) {
     frame.cells[cell(rng)] =
         FrameCell{static_cast<std::uint8_t>(code(rng)), static_cast<std::uint8_t>(colours(rng))};

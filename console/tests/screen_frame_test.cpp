@@ -37,6 +37,24 @@ TEST(ScreenFrame, CellsFromVideoMemory) {
   }
 }
 
+// iCE colours: with the blink bit of the attribute controller off, bit 7 is
+// the background's fourth bit, in either phase, and nothing blinks.
+TEST(ScreenFrame, IceColoursKeepTheBackgroundsFourthBit) {
+  CreateAdapter();
+  bios::SetMode(bios::kColourText);
+  bios::SetBlink(false);
+  Adapter& a = TheAdapter();
+  a.video[0] = 'A';
+  a.video[1] = 0x9E;
+  for (const bool blinkOn : {true, false}) {
+    ScreenFrame frame;
+    CaptureFrame(a, blinkOn, frame);
+    EXPECT_EQ(frame.cells[0], (FrameCell{'A', 0x9E})) << blinkOn;
+    EXPECT_FALSE(frame.hasBlink);
+    EXPECT_EQ(frame.Background(frame.cells[0]), TextColour(a, 9));
+  }
+}
+
 // Rows and a page no BIOS sets: the frame is the screen view's, its last
 // cell the last of video memory, and the cursor off the screen is not shown.
 TEST(ScreenFrame, HostileBiosStaysInsideVideoMemory) {

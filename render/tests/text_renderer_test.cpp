@@ -125,6 +125,54 @@ TEST_F(TextRendererTest, BlinkBothPhases) {
   EXPECT_FALSE(HasBlink(ScreenOf(TheAdapter())));
 }
 
+// With the attribute controller's blink bit off (int 10h AX=1003h BL=0),
+// bit 7 is the background's intensity: a bright background in both phases
+// of the blink clock, and nothing on the screen blinks. A mode set turns
+// blink back on.
+TEST_F(TextRendererTest, IceColoursBrightenTheBackground) {
+  constexpr Pixel kBrightBlue = 0x5555FF, kBrightWhite = 0xFFFFFF;
+  Put(0, ' ', 0x9E);   // bit 7 over blue: bright blue
+  Put(1, 0xFE, 0xF0);  // a black square on bright white
+  bios::SetBlink(false);
+  EXPECT_FALSE(HasBlink(ScreenOf(TheAdapter())));
+  for (const bool blinkOn : {true, false}) {
+    const auto p = Draw({blinkOn, true});
+    EXPECT_EQ(At(p, 4, 8), kBrightBlue) << blinkOn;
+    EXPECT_EQ(At(p, 9 + 4, 8), kBlack) << blinkOn;
+    EXPECT_EQ(At(p, 9 + 4, 0), kBrightWhite) << blinkOn;
+  }
+  bios::SetMode(bios::kColourText);
+  EXPECT_TRUE(bios::Blinks());
+  Put(0, ' ', 0x9E);
+  EXPECT_EQ(At(Draw(), 4, 8), kBlue);
+}
+
+// The sequencer's 8-dot clock: 640 dots a line, every cell the font's eight
+// columns with no ninth, the line-drawing codes too; the cursor a cell wide.
+TEST_F(TextRendererTest, EightDotCharacters) {
+  const std::uint8_t codes[] = {'A', 0xC4, 0xDB, 0xB3};
+  for (int column = 0; column < 80; ++column) Put(column, codes[column % 4], 0x1E);
+  bios::SetCharacterDots(8);
+  bios::SetCursorShown(true);
+  bios::SetCursorCell(79);
+  const TextScreen s = ScreenOf(TheAdapter());
+  ASSERT_EQ(WidthOf(s), 640);
+  std::vector<Pixel> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0xDEADBEEF);
+  Render(s, {}, pixels.data(), 640);
+  for (int column = 0; column < 80; ++column)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool on = (kFont8x16[codes[column % 4]][y] >> (7 - x)) & 1;
+        const bool cursor = column == 79 && (y == 13 || y == 14);
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 640 + column * 8 + x], on || cursor ? kYellow : kBlue)
+            << "column " << column << " dot " << x << "," << y;
+      }
+  EXPECT_EQ(pixels[static_cast<std::size_t>(kHeight) * 640], 0xDEADBEEF);  // nothing past 640 x 400
+  bios::SetMode(bios::kColourText);
+  EXPECT_EQ(bios::CharacterDots(), 9);
+  EXPECT_EQ(WidthOf(ScreenOf(TheAdapter())), kWidth);
+}
+
 // 80 x 25 draws 16 lines of the 8 x 16 font a row, 80 x 50 eight lines of the
 // 8 x 8 font: 400 lines either way, the last row at the bottom.
 TEST_F(TextRendererTest, TwentyFiveAndFiftyRows) {

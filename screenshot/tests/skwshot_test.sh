@@ -41,6 +41,47 @@ file -b "$dir/whole.png" | grep -q '^PNG image data, 720 x 144,' || fail "wrappe
 # environment names, skwshot still draws on a PC of its own.
 SKW_ADAPTER_FD=0 "$shot" "$here/menu.scn" "$dir/handed.png" || fail "skwshot with an adapter handed over exited $?"
 
+# Files of ANSI art, the whole piece: the magazine's own art as the --whole
+# picture of its section (square dots asked for; by default, with no SAUCE,
+# the 4:3 of a VGA); the fixtures at the look their records ask for.
+magazine=$(dirname "$shot") art=$here/../../viewer/tests/art screens=$here/../../magazine/screens
+while IFS='|' read -r file options section sectionOptions; do
+  # shellcheck disable=SC2086
+  "$shot" $options "$screens/$file" "$dir/file.png" || fail "skwshot $options $file exited $?"
+  # shellcheck disable=SC2086
+  "$shot" $sectionOptions --whole --section "$magazine/${file%/*}" "$section" A "$dir/section.png" ||
+    fail "--whole --section $section exited $?"
+  cmp -s "$dir/file.png" "$dir/section.png" || fail "$file ($options) differs from its section's picture"
+done <<EOT
+ANSI.1/OPENER.ANS|--square|OPENER|
+ANSI.2/AW-01.ANS||AW-01|--aspect
+EOT
+while IFS='|' read -r size options; do
+  # shellcheck disable=SC2086
+  "$shot" $options "$dir/out.png" || fail "skwshot $options exited $?"
+  got=$(file -b "$dir/out.png" | cut -d, -f2)
+  [ "$got" = " $size" ] || fail "skwshot $options: $got, not $size"
+done <<EOT
+960 x 86|$art/ice.ans
+640 x 48|--square $art/ice.ans
+360 x 80|$art/narrow.ans
+480 x 144|--aspect $art/narrow.ans
+EOT
+
+# --sauce: the record's fields as text, a hostile field's control codes as
+# their glyphs, never as bytes a terminal acts on.
+"$shot" --sauce "$art/ice.ans" > "$dir/sauce" || fail "--sauce exited $?"
+for line in 'Title:       Low Tide Lamps' 'Group:       Halvek' 'iCE colours: yes' 'Letters:     8 dots' \
+            'Aspect:      stretched to 4:3' 'Width:       80 columns'; do
+  grep -qF "$line" "$dir/sauce" || fail "--sauce lacks '$line': $(cat "$dir/sauce")"
+done
+{ printf 'art\r\n\032SAUCE00\033[2J\033]0;owned\007'; head -c 69 /dev/zero | tr '\0' ' '
+  head -c 4 /dev/zero; printf '\001\001'; head -c 32 /dev/zero; } > "$dir/hostile.ans"
+"$shot" --sauce "$dir/hostile.ans" > "$dir/sauce" || fail "--sauce of a hostile title exited $?"
+! grep -q $'[\x01-\x08\x0b-\x1f]' "$dir/sauce" || fail "--sauce passed control codes through: $(cat -A "$dir/sauce")"
+grep -q '^Title:       ←\[2J←\]0;owned•' "$dir/sauce" || fail "--sauce title: $(head -1 "$dir/sauce")"
+"$shot" --sauce "$screens/ANSI.1/OPENER.ANS" | grep -q 'no SAUCE record' || fail "--sauce of a file with no record"
+
 # The HTML page holds the screen's text as Unicode.
 "$shot" --html "$here/menu.scn" "$dir/menu.html" || fail "--html exited $?"
 grep -q 'Select A Menu Interface' "$dir/menu.html" || fail "--html: the menu's title is missing"
@@ -57,10 +98,14 @@ mkfifo "$dir/fifo"
 # needs; 600 MB as an archive, read through under a ceiling of 400 MB.
 truncate -s 2G "$dir/huge"
 truncate -s 600M "$dir/big"
+# Art longer than the viewer takes.
+truncate -s 3M "$dir/huge.ans"
 # The ceiling of memory, where the build lets one be set (a sanitizer's
 # shadow memory cannot live under it).
 ceiling=400000
-bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
+# The probe's own refusal goes to its stderr, never into a folder of reports.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=stderr \
+  bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
 while IFS='|' read -r what args; do
   # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086
@@ -94,6 +139,16 @@ a block that is no block|--cells 1,1,0,1 $here/menu.scn $dir/out/x.png
 a block of huge numbers|--cells 2147483647,1,2147483647,1 $here/menu.scn $dir/out/x.png
 a block of huge rows|--cells 1,2147483647,1,2147483647 $here/menu.scn $dir/out/x.png
 a block not given|$here/menu.scn $dir/out/x.png --cells
+a folder for art|$dir $dir/out/x.png
+art from a FIFO|$dir/fifo $dir/out/x.png
+art from a device|/dev/zero $dir/out/x.png
+art wider than 80|$art/wide.ans $dir/out/x.png
+art with its record cut short|$art/cut.ans $dir/out/x.png
+art whose record says picture|$art/picture.ans $dir/out/x.png
+a program for art|$shot $dir/out/x.png
+art too long|$dir/huge.ans $dir/out/x.png
+the record of a folder|--sauce $dir
+the record of broken art|--sauce $art/comments.ans
 EOT
 
 # An output that is not a regular file is written through, never replaced: a

@@ -3,7 +3,8 @@
 # write to, then the `skarnweave` command run from another folder through a
 # key script to an application form. The application lands in that folder and
 # the prefix stays as installed. A build without the browser reader installs
-# no skwserve, and `skarnweave --serve` says so.
+# no skwserve, and `skarnweave --serve` says so; one without the web page
+# none, and `skarnweave --web` says so.
 # Usage: installed_test.sh BUILD_DIR VERSION BROWSER_READER(yes|no) WEB_PAGE(yes|no)
 source "$(dirname "$0")/lib.sh"
 build=$1 version=$2 browser_reader=$3 web_page=$4
@@ -54,6 +55,7 @@ if [ -n "$web_files" ]; then
     [ "$name" = index.html ] || cmp -s "$file" <(gunzip -c "$site/$name.gz") || fail "--web did not compress $name"
   done
 else
+  [ ! -e "$prefix/share/skarnweave/web" ] || fail "a build without the web page installed one"
   set +e; err=$("$skarnweave" --web "$site" 2>&1 >/dev/null); status=$?; set -e
   [ $status -eq 1 ] && grep -q 'no web page' <<<"$err" || fail "--web without the page: $status, '$err'"
 fi

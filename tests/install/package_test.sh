@@ -14,7 +14,8 @@ make_package "$build" "$version"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$scratch/files"
 for file in /usr/bin/skarnweave /usr/bin/skwshot \
-            /usr/lib/skarnweave/SKW3 /usr/lib/skarnweave/SKW1.DAT /usr/lib/skarnweave/ANSI.1 \
+            /usr/lib/skarnweave/SKW3 /usr/lib/skarnweave/SKW1.DAT /usr/lib/skarnweave/skwview \
+            /usr/lib/skarnweave/ANSI.1 \
             /usr/lib/skarnweave/ANSI.2 /usr/lib/skarnweave/ARTICLES.1 /usr/lib/skarnweave/ARTICLES.4 \
             /usr/share/man/man1/skarnweave.1.gz /usr/share/man/man1/skwshot.1.gz \
             /usr/share/applications/skarnweave.desktop /usr/share/pixmaps/skarnweave.png \

@@ -131,5 +131,18 @@ TEST(Sauce, BrokenRecordsAreOneLineErrors) {
   }
 }
 
+// A record cut off (a file copied short): an error, not art with the
+// record's first bytes at its end; a whole record right after the Ctrl-Z is
+// fine.
+TEST(Sauce, ARecordCutShortIsAnError) {
+  const std::string record = RecordOf({});
+  for (const std::size_t kept : {std::size_t{7}, std::size_t{60}, std::size_t{127}}) {
+    const Reading reading = Read(kArt + "\x1A" + record.substr(0, kept));
+    EXPECT_FALSE(reading.record) << kept;
+    EXPECT_EQ(reading.error, "its SAUCE record is cut short: " + std::to_string(kept) + " of its 128 bytes");
+  }
+  EXPECT_TRUE(Read(kArt + "\x1A" + record).record);
+}
+
 }  // namespace
 }  // namespace skw::sauce

@@ -7,6 +7,7 @@
 'use strict';
 
 (function () {
+  // The VGA's dots: 720 x 400, or 640 x 400 in 8-dot characters.
   const WIDTH = 720, HEIGHT = 400;
   // The archives the magazine reads from beside itself.
   const ARCHIVES = ['ANSI.1', 'ANSI.2', 'ARTICLES.1', 'ARTICLES.2', 'ARTICLES.3', 'ARTICLES.4'];
@@ -49,7 +50,7 @@
 
   function say(text) { status.textContent = text; }
 
-  // The 720 x 400 dots onto the page: 4:3 by default, the dots first scaled
+  // The dots onto the page (the same 4:3 at either width): 4:3 by default, the dots first scaled
   // up by whole numbers (sharp), then to the picture's size by a smooth
   // filter; with square pixels, by whole numbers alone.
   function paint() {
@@ -58,8 +59,8 @@
     const room = { w: Math.max(1, Math.floor(box.width * ratio)), h: Math.max(1, Math.floor(box.height * ratio)) };
     let w, h;
     if (square) {
-      const k = Math.max(1, Math.min(Math.floor(room.w / WIDTH), Math.floor(room.h / HEIGHT)));
-      w = WIDTH * k;
+      const k = Math.max(1, Math.min(Math.floor(room.w / vga.width), Math.floor(room.h / HEIGHT)));
+      w = vga.width * k;
       h = HEIGHT * k;
     } else {
       w = Math.min(room.w, Math.floor(room.h * 4 / 3));
@@ -77,7 +78,7 @@
       context.drawImage(vga, 0, 0, w, h);
       return;
     }
-    const sw = WIDTH * Math.max(1, Math.ceil(w / WIDTH)), sh = HEIGHT * Math.max(1, Math.ceil(h / HEIGHT));
+    const sw = vga.width * Math.max(1, Math.ceil(w / vga.width)), sh = HEIGHT * Math.max(1, Math.ceil(h / HEIGHT));
     if (sharp.width !== sw || sharp.height !== sh) {
       sharp.width = sw;
       sharp.height = sh;
@@ -239,8 +240,9 @@
     }],
     onAbort: () => say('The magazine stopped with an error. Reload the page to read it again.'),
     skwPage: {
-      draw(rgba) {
-        vgaContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4), WIDTH, HEIGHT), 0, 0);
+      draw(rgba, width) {
+        if (vga.width !== width) vga.width = width;
+        vgaContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * HEIGHT * 4), width, HEIGHT), 0, 0);
         paint();
         if (frames++ === 0) {
           // For a site's own measurements: how long the reader waited.

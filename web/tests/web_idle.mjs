@@ -15,7 +15,7 @@ try {
   await page.evaluate(() => {
     window.__draws = 0;
     const draw = Module.skwPage.draw;
-    Module.skwPage.draw = (rgba) => { window.__draws++; draw(rgba); };
+    Module.skwPage.draw = (rgba, width) => { window.__draws++; draw(rgba, width); };
   });
   const before = await page.metrics();
   const start = Date.now();
