@@ -35,7 +35,7 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 // A regular file of the folder itself (no link followed), whole, or false
-// with errno set; EINVAL for what is not a regular file.
+// with errno set: EINVAL for what is not a regular file, ELOOP for a link.
 bool ReadRegular(int dir, const char* name, std::string& bytes) {
   const int fd = openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
@@ -82,16 +82,15 @@ std::optional<WebFolder> WebFolder::Load(const std::string& dir, std::string& er
   errno = 0;
   while (const dirent* entry = readdir(listing.get())) {
     const std::string name = entry->d_name;
-    // Hidden files (an editor's, a copy's half) are not the page's.
-    if (name.empty() || name[0] == '.') continue;
-    std::string bytes;
-    if (!ReadRegular(dirfd(listing.get()), name.c_str(), bytes)) {
-      if (errno == EINVAL) continue;  // a directory or a link: not served
+    // Hidden files (an editor's, a copy's half), directories and links are not the page's.
+    const bool hidden = name.empty() || name[0] == '.';
+    if (std::string bytes; !hidden && ReadRegular(dirfd(listing.get()), name.c_str(), bytes)) {
+      if (EndsWith(name, ".gz")) gzipped[name.substr(0, name.size() - 3)] = std::move(bytes);
+      else folder.files_[name] = {std::string(WebFileType(name)), std::move(bytes), {}};
+    } else if (!hidden && errno != EINVAL && errno != ELOOP) {
       error = dir + "/" + name + ": " + std::strerror(errno);
       return std::nullopt;
     }
-    if (EndsWith(name, ".gz")) gzipped[name.substr(0, name.size() - 3)] = std::move(bytes);
-    else folder.files_[name] = {std::string(WebFileType(name)), std::move(bytes), {}};
     errno = 0;
   }
   if (errno != 0) {
