@@ -123,7 +123,7 @@ const std::vector<OptionRow>& Table() {
 
 void PrintHelp() {
   std::printf(
-      "Usage: skwserve --magazine DIR --applications DIR [options]\n"
+      "Usage: skwserve --applications DIR [--web DIR | --terminal --magazine DIR] [options]\n"
       "Serves the Skarnweave magazine to web browsers: the web page, in which each reader's browser\n"
       "runs the magazine and sends its applications here; or with --terminal, for each reader one\n"
       "SKW3 on a pseudo-terminal of its own.\n\n");
