@@ -121,4 +121,30 @@ Collection ApplicationKeeper::Collect(const std::string& home, std::string_view 
   return c;
 }
 
+Taken ApplicationKeeper::Take(std::string_view bytes, std::string_view sender, std::string_view fileName,
+                              const std::string& address, Clock::time_point now) {
+  if (perAddress_) {
+    if (!Room(address, now)) {
+      std::fprintf(stderr, "skwserve: %s: refused an application past %d an hour\n", address.c_str(),
+                   perHour_);
+      return Taken::Refused;
+    }
+    taken_[address].push_back(now);
+  }
+  const std::string name = ApplicationName(std::time(nullptr), sender, fileName);
+  if (!PlaceApplication(bytes, applications_, name).empty()) return Taken::Delivered;
+  const int error = errno;
+  MakePrivateDirectory(undelivered_);
+  if (const std::string kept = PlaceApplication(bytes, undelivered_, name); !kept.empty()) {
+    std::fprintf(stderr,
+                 "skwserve: %s: an application could not go to %s (%s); kept as %s until the next start\n",
+                 address.c_str(), applications_.c_str(), std::strerror(error), kept.c_str());
+    return Taken::Kept;
+  }
+  std::fprintf(stderr, "skwserve: %s: an application could go neither to %s (%s) nor to %s (%s); not taken\n",
+               address.c_str(), applications_.c_str(), std::strerror(error), undelivered_.c_str(),
+               std::strerror(errno));
+  return Taken::Failed;
+}
+
 }  // namespace skw::serve

@@ -27,6 +27,9 @@ struct Collection {
   bool Clean() const { return left == 0 && !unreadable; }
 };
 
+// What became of an application sent whole (the web page's).
+enum class Taken { Delivered, Kept, Refused, Failed };
+
 class ApplicationKeeper {
  public:
   using Clock = std::chrono::steady_clock;
@@ -43,6 +46,12 @@ class ApplicationKeeper {
   // cannot be read once until it changes.
   Collection Collect(const std::string& home, std::string_view session, const std::string& address,
                      Clock::time_point now = Clock::now());
+  // An application's `bytes`, sent by the reader at `address` under the
+  // program's `fileName`, named for `sender` as a session's are: counted
+  // against the address's hour as theirs are, then delivered, else kept in
+  // the undelivered directory (logged), else failed (logged).
+  Taken Take(std::string_view bytes, std::string_view sender, std::string_view fileName,
+             const std::string& address, Clock::time_point now = Clock::now());
 
  private:
   // Whether `who` may send another now.

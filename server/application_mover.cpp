@@ -52,27 +52,30 @@ bool CopyAll(int in, int out) {
   }
 }
 
-// Across file systems: a hidden copy in the directory, on disk before it
+bool WriteAll(int out, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t w = write(out, bytes.data() + done, bytes.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// A hidden file of the directory that `fill` writes, on disk before it
 // takes a name, so that the directory never holds half an application.
-std::string CopyInto(const std::string& from, const std::string& directory, const std::string& name) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return "";
+template <typename Fill>
+std::string PlaceWritten(const std::string& directory, const std::string& name, Fill fill) {
   static std::mt19937_64 random{std::random_device{}()};
   const std::string temporary = directory + "/.incoming-" + std::to_string(random()) + ".tmp";
   const int out =
       open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kApplicationMode);
-  if (out < 0) {
-    const int error = errno;
-    close(in);
-    errno = error;
-    return "";
-  }
-  const bool copied = fchmod(out, kApplicationMode) == 0 && CopyAll(in, out) && fsync(out) == 0;
+  if (out < 0) return "";
+  const bool written = fchmod(out, kApplicationMode) == 0 && fill(out) && fsync(out) == 0;
   int error = errno;
-  close(in);
-  if (close(out) != 0 && copied) error = errno;
+  if (close(out) != 0 && written) error = errno;
   std::string placed;
-  if (copied) {
+  if (written) {
     for (int n = 1; n <= kNameTries && placed.empty(); ++n) {
       const std::string to = directory + "/" + Numbered(name, n);
       if (RenameNoReplace(temporary, to) == 0) placed = to;
@@ -82,6 +85,19 @@ std::string CopyInto(const std::string& from, const std::string& directory, cons
   }
   if (placed.empty()) {
     unlink(temporary.c_str());
+    errno = error;
+  }
+  return placed;
+}
+
+// Across file systems: a copy, placed as a new file is.
+std::string CopyInto(const std::string& from, const std::string& directory, const std::string& name) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return "";
+  const std::string placed = PlaceWritten(directory, name, [in](int out) { return CopyAll(in, out); });
+  const int error = errno;
+  close(in);
+  if (placed.empty()) {
     errno = error;
     return "";
   }
@@ -129,6 +145,10 @@ std::string MoveApplication(const std::string& from, const std::string& director
   }
   errno = EEXIST;
   return "";
+}
+
+std::string PlaceApplication(std::string_view bytes, const std::string& directory, const std::string& name) {
+  return PlaceWritten(directory, name, [bytes](int out) { return WriteAll(out, bytes); });
 }
 
 std::optional<std::vector<std::string>> FinishedApplications(const std::string& directory) {

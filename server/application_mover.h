@@ -25,6 +25,11 @@ std::string ApplicationName(std::time_t sent, std::string_view session, std::str
 // `directory`.
 std::string MoveApplication(const std::string& from, const std::string& directory, const std::string& name);
 
+// A new application of `bytes` in `directory` as `name`, named, made private
+// and never put over another as MoveApplication's copy is. Returns the final
+// path, or "" with errno set, nothing left in `directory`.
+std::string PlaceApplication(std::string_view bytes, const std::string& directory, const std::string& name);
+
 // Whether `fileName` is the file SKW3 writes an application into before it
 // gives it its name (".SKW3-<hex>.TMP"): half an application, left alone.
 bool IsProgramScratch(std::string_view fileName);

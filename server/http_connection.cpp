@@ -5,6 +5,11 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "server/application_post.h"
 #include "server/protocol.h"
 #include "server/reader_session.h"
 #include "server/web_files.h"
@@ -22,6 +27,9 @@ constexpr auto kRequestTime = std::chrono::seconds(30);
 constexpr std::uint32_t kHeaderLimit = 8192;
 // Requests on one kept-alive connection (the page and its four files).
 constexpr int kRequestsPerConnection = 32;
+// A refused application's unread body is taken for at most this long, this much.
+constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = 256 * 1024;
 
 // The page in place of the reader when no session can be had now.
 std::string NoRoomPage(Admission why) {
@@ -31,6 +39,15 @@ std::string NoRoomPage(Admission why) {
              "font-family:monospace;text-align:center;padding-top:20vh\"><p>") +
          std::string(SentenceOf(EndingOf(why))) + "</p></body></html>\n";
 }
+
+// The web page runs a WebAssembly module and sends its applications to its
+// own server; nothing else is let in.
+constexpr std::string_view kWebPagePolicy =
+    "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; style-src "
+    "'unsafe-inline'; "
+    "img-src 'self' data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+// Files asked for with the build's version (?v=) never change under that name.
+constexpr std::string_view kVersioned = "?v=";
 
 http::response<http::string_body> Page(unsigned version, bool keepAlive, http::status status,
                                        std::string_view type, std::string body) {
@@ -106,16 +123,106 @@ void HttpConnection::Start() {
 void HttpConnection::Read() {
   parser_.emplace();
   parser_->header_limit(kHeaderLimit);
-  parser_->body_limit(0);
+  // Bodies are judged once the headers are in, each kind of request by its own limit.
+  parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
   stream_.expires_after(kRequestTime);
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                     if (ec) {
-                       self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-                       return;
-                     }
-                     self->OnRequest(self->parser_->release());
-                   });
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (ec) {
+                              self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+                              return;
+                            }
+                            self->OnHeader();
+                          });
+}
+
+void HttpConnection::OnHeader() {
+  const Request& header = parser_->get();
+  const std::string_view target = header.target();
+  const bool forApplications = target.substr(0, target.find_first_of("?#")) == kApplicationsPath;
+  if (!forApplications || beast::websocket::is_upgrade(header)) {
+    // Anything but an application has no body: one is an error, the connection closed.
+    if (parser_->chunked() || parser_->content_length().value_or(0) > 0) {
+      beast::error_code ec;
+      stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+      return;
+    }
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (ec) {
+                         self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+                         return;
+                       }
+                       self->OnRequest(self->parser_->release());
+                     });
+    return;
+  }
+  ++requests_;
+  head_ = header.method() == http::verb::head;
+  const unsigned version = header.version();
+  // Refused before its body is read, the connection closes after the answer.
+  if (!services_.web) return Answer(version, false, PostAnswer::NotHere);
+  if (header.method() != http::verb::post) return Answer(version, false, PostAnswer::WrongMethod);
+  if (!OriginAllowed(header[http::field::origin], header[http::field::host], services_.options.allowOrigins,
+                     services_.listening))
+    return Answer(version, false, PostAnswer::WrongOrigin);
+  if (header.chunked() || !parser_->content_length()) return Answer(version, false, PostAnswer::NoLength);
+  if (*parser_->content_length() > kApplicationBytes) return Answer(version, false, PostAnswer::TooBig);
+  if (*parser_->content_length() == 0) return Answer(version, false, PostAnswer::Empty);
+  SentName sent = SentApplicationName(target);
+  if (sent.refused) return Answer(version, false, *sent.refused);
+  bodyParser_.emplace(std::move(*parser_));
+  bodyParser_->body_limit(kApplicationBytes);
+  http::async_read(
+      stream_, buffer_, *bodyParser_,
+      [self = shared_from_this(), name = std::move(sent.name)](beast::error_code ec, std::size_t) {
+        if (ec) {
+          self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+          return;
+        }
+        self->OnApplication(self->bodyParser_->release(), name);
+      });
+}
+
+void HttpConnection::OnApplication(http::request<http::string_body> request, std::string name) {
+  bodyParser_.reset();
+  const bool keepAlive = request.keep_alive() && requests_ < kRequestsPerConnection;
+  switch (services_.keeper.Take(request.body(), NewSessionId(), name, address_)) {
+    case Taken::Delivered: return Answer(request.version(), keepAlive, PostAnswer::Saved, name);
+    case Taken::Kept: return Answer(request.version(), keepAlive, PostAnswer::Kept);
+    case Taken::Refused: return Answer(request.version(), keepAlive, PostAnswer::TooMany);
+    case Taken::Failed: return Answer(request.version(), keepAlive, PostAnswer::Failed);
+  }
+}
+
+void HttpConnection::Answer(unsigned version, bool keepAlive, PostAnswer answer, std::string_view name) {
+  linger_ = !keepAlive;
+  const PostReply reply = ReplyTo(answer, name);
+  auto response = Page(version, keepAlive, reply.status, "text/plain; charset=utf-8", reply.sentence + "\n");
+  response.set(http::field::cache_control, "no-store");
+  if (answer == PostAnswer::WrongMethod) response.set(http::field::allow, "POST");
+  if (answer == PostAnswer::TooMany) response.set(http::field::retry_after, "3600");
+  Respond(std::move(response));
+}
+
+void HttpConnection::ServeFolderFile(const Request& request, bool keepAlive) {
+  const std::string_view target = request.target();
+  const FolderFile* file = services_.web->Find(target);
+  if (!file) {
+    Respond(Page(request.version(), keepAlive, http::status::not_found, "text/plain", "Not found\n"));
+    return;
+  }
+  const bool gzip =
+      !file->gzipped.empty() &&
+      std::string_view(request[http::field::accept_encoding]).find("gzip") != std::string_view::npos;
+  auto response =
+      Page(request.version(), keepAlive, http::status::ok, file->type, gzip ? file->gzipped : file->bytes);
+  response.set("Content-Security-Policy", kWebPagePolicy);
+  if (target.find(kVersioned) != std::string_view::npos)
+    response.set(http::field::cache_control, "public, max-age=31536000, immutable");
+  if (!file->gzipped.empty()) response.set(http::field::vary, "Accept-Encoding");
+  if (gzip) response.set(http::field::content_encoding, "gzip");
+  Respond(std::move(response));
 }
 
 void HttpConnection::OnRequest(Request request) {
@@ -126,7 +233,8 @@ void HttpConnection::OnRequest(Request request) {
   const std::string_view target = request.target();
 
   if (beast::websocket::is_upgrade(request)) {
-    if (target != kSessionPath) {
+    // The web page opens no sessions: its magazine runs in the browser.
+    if (target != kSessionPath || services_.web) {
       Respond(Page(version, false, http::status::not_found, "text/plain", "Not found\n"));
       return;
     }
@@ -148,6 +256,10 @@ void HttpConnection::OnRequest(Request request) {
     Respond(std::move(response));
     return;
   }
+  if (services_.web) {
+    ServeFolderFile(request, keepAlive);
+    return;
+  }
   const WebFile* file = FindWebFile(target);
   if (!file) {
     Respond(Page(version, keepAlive, http::status::not_found, "text/plain", "Not found\n"));
@@ -164,7 +276,7 @@ void HttpConnection::OnRequest(Request request) {
   Respond(Page(version, keepAlive, http::status::ok, file->type, std::string(file->bytes)));
 }
 
-void HttpConnection::Respond(http::response<http::string_body> response) {
+void HttpConnection::Respond(Response response) {
   // An answer to HEAD is the headers alone, whatever its status: a body
   // would be read as the start of the next response.
   if (head_) {
@@ -177,10 +289,21 @@ void HttpConnection::Respond(http::response<http::string_body> response) {
                     [self = shared_from_this(), message](beast::error_code ec, std::size_t) {
                       if (ec || !message->keep_alive()) {
                         self->stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+                        if (!ec && self->linger_) self->Linger(kLingerBytes);
                         return;
                       }
                       self->Read();
                     });
+}
+
+void HttpConnection::Linger(std::size_t left) {
+  if (left == 0) return;
+  stream_.expires_after(kLingerTime);
+  auto drop = std::make_shared<std::array<char, 4096>>();
+  stream_.async_read_some(boost::asio::buffer(*drop),
+                          [self = shared_from_this(), drop, left](beast::error_code ec, std::size_t n) {
+                            if (!ec) self->Linger(left - std::min(left, n));
+                          });
 }
 
 }  // namespace skw::serve

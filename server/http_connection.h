@@ -1,6 +1,7 @@
-// One browser connection before it becomes a session: the page's files,
-// the "full" page, and the checks a WebSocket upgrade must pass (path,
-// Origin, limits) before a program is started for it.
+// One browser connection before it becomes a session: the page's files
+// (the web page's folder, or the terminal reader's own with its "full"
+// page), the applications the web page sends, and the checks a WebSocket
+// upgrade must pass (path, Origin, limits) before a program is started for it.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/application_post.h"
 #include "server/services.h"
 
 namespace skw::serve {
@@ -40,17 +42,32 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
  private:
   using Request = boost::beast::http::request<boost::beast::http::empty_body>;
+  using Response = boost::beast::http::response<boost::beast::http::string_body>;
   void Read();
+  // The headers are in: an application's body is read next, any other
+  // request must have none.
+  void OnHeader();
   void OnRequest(Request request);
-  void Respond(boost::beast::http::response<boost::beast::http::string_body> response);
+  void ServeFolderFile(const Request& request, bool keepAlive);
+  void OnApplication(boost::beast::http::request<boost::beast::http::string_body> request, std::string name);
+  // The web page's application answered; the connection closes after it
+  // when its body was not read.
+  void Answer(unsigned version, bool keepAlive, PostAnswer answer, std::string_view name = {});
+  void Respond(Response response);
+  // After an answer sent before the request's body was read: the body is
+  // read and dropped for a moment, so that closing with it unread does not
+  // reset the connection before the browser has the answer.
+  void Linger(std::size_t left);
 
   boost::beast::tcp_stream stream_;
   Services& services_;
   std::string address_;
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> bodyParser_;
   int requests_ = 0;
-  bool head_ = false;  // the request being answered is a HEAD
+  bool head_ = false;    // the request being answered is a HEAD
+  bool linger_ = false;  // its body is not read
   std::unique_ptr<SessionBook::WaitingPlace> waiting_;
 };
 

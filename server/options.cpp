@@ -42,7 +42,7 @@ bool ParseListen(const std::string& text, Options& o) {
 
 struct OptionRow {
   const char* name;
-  const char* argument;
+  const char* argument;  // null: a switch, which takes no value
   const char* help;
   std::function<bool(const std::string&, Options&)> take;
 };
@@ -54,7 +54,7 @@ const std::vector<OptionRow>& Table() {
        "127.0.0.1:8080, "
        "loopback only; port 0 picks a free one)",
        ParseListen},
-      {"--magazine", "DIR", "the magazine directory holding SKW3 and its archives (required)",
+      {"--magazine", "DIR", "the magazine directory holding SKW3 and its archives (required with --terminal)",
        [](const std::string& v, Options& o) {
          o.magazine = v;
          return !v.empty();
@@ -95,6 +95,20 @@ const std::vector<OptionRow>& Table() {
        "applications taken in an hour from one session, and from one address unless --per-address is 0 "
        "(default 10)",
        [](const std::string& v, Options& o) { return ParseInt(v, 1, 100000, o.applicationsPerHour); }},
+      {"--terminal", nullptr,
+       "serve the pseudo-terminal reader in place of the web page: one SKW3 for each reader, drawn by a "
+       "web terminal in the reader's browser",
+       [](const std::string&, Options& o) {
+         o.terminal = true;
+         return true;
+       }},
+      {"--web", "DIR",
+       "the web page's folder, as make web builds it (default: build/web beside the build's magazine "
+       "directory, else share/skarnweave/web of the install)",
+       [](const std::string& v, Options& o) {
+         o.web = v;
+         return !v.empty();
+       }},
       {"--allow-origin", "ORIGIN",
        "a page origin allowed to open a session, e.g. https://mag.example (repeatable; default: the "
        "server's own, the origin whose host is the request's Host, when that names this machine: a loopback "
@@ -109,10 +123,13 @@ const std::vector<OptionRow>& Table() {
 
 void PrintHelp() {
   std::printf(
-      "Usage: skwserve --magazine DIR --applications DIR [options]\n"
-      "Serves the Skarnweave magazine to web browsers: one page, and for each reader one SKW3\n"
-      "on a pseudo-terminal of its own.\n\n");
-  for (const OptionRow& row : Table()) std::printf("  %s %s\n      %s\n", row.name, row.argument, row.help);
+      "Usage: skwserve --applications DIR [--web DIR | --terminal --magazine DIR] [options]\n"
+      "Serves the Skarnweave magazine to web browsers: the web page, in which each reader's browser\n"
+      "runs the magazine and sends its applications here; or with --terminal, for each reader one\n"
+      "SKW3 on a pseudo-terminal of its own.\n\n");
+  for (const OptionRow& row : Table())
+    std::printf("  %s%s%s\n      %s\n", row.name, row.argument ? " " : "", row.argument ? row.argument : "",
+                row.help);
   std::printf("  --help\n      this text\n");
 }
 
@@ -142,6 +159,12 @@ std::optional<std::chrono::seconds> ParseDuration(const std::string& text) {
   return std::chrono::seconds{static_cast<long long>(value) * multiplier};
 }
 
+std::vector<std::string> DefaultWebFolders(const std::string& executableDir) {
+  if (executableDir.empty()) return {};
+  const std::filesystem::path up = std::filesystem::path(executableDir).parent_path();
+  return {(up / "web").string(), (up / "share" / "skarnweave" / "web").string()};
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
   Options o;
   helped = false;
@@ -166,7 +189,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
       std::fprintf(stderr, "skwserve: unknown option %s (see --help)\n", std::string(arg).c_str());
       return std::nullopt;
     }
-    if (!inline_value) {
+    if (!row->argument) {
+      if (inline_value) {
+        std::fprintf(stderr, "skwserve: %s takes no value\n", row->name);
+        return std::nullopt;
+      }
+    } else if (!inline_value) {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "skwserve: %s needs %s\n", row->name, row->argument);
         return std::nullopt;
@@ -178,8 +206,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
       return std::nullopt;
     }
   }
-  if (o.magazine.empty() || o.applications.empty()) {
-    std::fprintf(stderr, "skwserve: --magazine and --applications are required (see --help)\n");
+  if (o.applications.empty() || (o.terminal && o.magazine.empty())) {
+    std::fprintf(stderr,
+                 "skwserve: --applications, and with --terminal --magazine, are required (see --help)\n");
     return std::nullopt;
   }
   if (o.state.empty()) {
@@ -191,6 +220,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
   }
   // Absolute: each program is started from a directory of its own.
   for (std::string* dir : {&o.magazine, &o.applications, &o.state}) {
+    if (dir->empty()) continue;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(*dir, ec);
     if (ec) {
@@ -199,7 +229,31 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped) {
     }
     *dir = absolute.lexically_normal().string();
   }
-  if (access((o.magazine + "/SKW3").c_str(), X_OK) != 0) {
+  if (!o.web.empty()) {
+    std::error_code ec;
+    o.web = std::filesystem::absolute(o.web, ec).lexically_normal().string();
+  }
+  if (o.terminal && !o.web.empty()) {
+    std::fprintf(stderr,
+                 "skwserve: --terminal serves no web page folder; give one of --terminal and --web\n");
+    return std::nullopt;
+  }
+  if (!o.terminal && o.web.empty()) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const std::string& dir : DefaultWebFolders(ec ? std::string() : self.parent_path().string()))
+      if (std::filesystem::is_regular_file(dir + "/index.html", ec)) {
+        o.web = dir;
+        break;
+      }
+    if (o.web.empty()) {
+      std::fprintf(stderr,
+                   "skwserve: no web page folder beside this skwserve (build it with make web, or give "
+                   "--web DIR, or serve the pseudo-terminal reader with --terminal)\n");
+      return std::nullopt;
+    }
+  }
+  if (o.terminal && access((o.magazine + "/SKW3").c_str(), X_OK) != 0) {
     std::fprintf(stderr, "skwserve: no SKW3 to run in %s\n", o.magazine.c_str());
     return std::nullopt;
   }

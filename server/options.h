@@ -20,6 +20,9 @@ struct Options {
   std::string user;                       // who to run as when started by root
   std::string state;                      // the server's own lasting state (undelivered applications)
   int applicationsPerHour = 10;           // from one session, and from one address
+  // The pseudo-terminal reader (SKW3 per reader) in place of the web page.
+  bool terminal = false;
+  std::string web;  // the web page's folder (the default: beside the executable)
 };
 
 // The options, or none after a message on stderr (or the help on stdout,
@@ -28,5 +31,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helped);
 
 // "15m" -> 900 s, "30s", "2h"; a bare number counts minutes.
 std::optional<std::chrono::seconds> ParseDuration(const std::string& text);
+
+// Where the web page's folder is looked for when --web is not given, in
+// order: the build tree's (build/web beside build/magazine) and the
+// install's (share/skarnweave/web beside bin/), from the executable's own
+// directory.
+std::vector<std::string> DefaultWebFolders(const std::string& executableDir);
 
 }  // namespace skw::serve

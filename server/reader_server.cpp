@@ -41,6 +41,15 @@ ReaderServer::ReaderServer(asio::io_context& io, Options options)
       lastCall_(io) {}
 
 bool ReaderServer::Start() {
+  if (!options_.terminal) {
+    std::string error;
+    web_ = WebFolder::Load(options_.web, error);
+    if (!web_) {
+      std::fprintf(stderr, "skwserve: --web %s\n", error.c_str());
+      return false;
+    }
+    services_.web = &*web_;
+  }
   boost::system::error_code ec;
   services_.listening = asio::ip::make_address(options_.listenHost, ec);
   if (ec) {

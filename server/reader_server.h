@@ -15,6 +15,7 @@
 #include "server/session_book.h"
 #include "server/session_directories.h"
 #include "server/session_log.h"
+#include "server/web_folder.h"
 
 namespace skw::serve {
 
@@ -22,7 +23,7 @@ class ReaderServer {
  public:
   ReaderServer(boost::asio::io_context& io, Options options);
 
-  // Listens (and prints where on stderr), becomes --user, sweeps what
+  // Reads the web page's folder, listens (and prints where on stderr), becomes --user, sweeps what
   // servers no longer running left, sends on what could not be delivered
   // before; false after a message when it cannot start.
   bool Start();
@@ -37,6 +38,7 @@ class ReaderServer {
   ApplicationWatch watch_;
   ApplicationKeeper keeper_;
   SessionDirectories directories_;
+  std::optional<WebFolder> web_;
   Services services_;
   Listener listener_;
   boost::asio::signal_set signals_;

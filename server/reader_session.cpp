@@ -68,6 +68,8 @@ const ReasonText& TextOf(EndReason reason) {
   return kReasons[0];
 }
 
+}  // namespace
+
 std::string NewSessionId() {
   static std::mt19937_64 random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
                                 std::random_device{}()};
@@ -75,8 +77,6 @@ std::string NewSessionId() {
   std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(random()));
   return id;
 }
-
-}  // namespace
 
 ReaderSession::ReaderSession(tcp::socket socket, Services& services, std::string address,
                              std::unique_ptr<SessionBook::WaitingPlace> waiting)

@@ -36,6 +36,10 @@ enum class EndReason {
   NotNow,          // never started: the server is stopping
 };
 
+// A new name for a session (16 hex digits), or for one application the web
+// page sends: its part of the application's file name.
+std::string NewSessionId();
+
 class ReaderSession : public Booked, public std::enable_shared_from_this<ReaderSession> {
  public:
   // `waiting` is the connection's place among those not yet sessions, held

@@ -13,6 +13,7 @@
 #include "server/session_book.h"
 #include "server/session_directories.h"
 #include "server/session_log.h"
+#include "server/web_folder.h"
 
 namespace skw::serve {
 
@@ -24,6 +25,7 @@ struct Services {
   ApplicationWatch& watch;
   ApplicationKeeper& keeper;
   SessionDirectories& directories;
+  const WebFolder* web = nullptr;  // the web page's folder; null with the terminal reader
 };
 
 }  // namespace skw::serve

@@ -74,14 +74,15 @@ export function forServer(dir) {
 // `tmpdir` (TMPDIR as given, perhaps relative to `cwd`) start it as a shell might.
 // `descriptors` starts it with that limit on its open files; `ignoring`
 // with SIGUSR1 and SIGUSR2 ignored, as a careless parent might leave them.
-// `state` is its own lasting state.
+// `state` is its own lasting state. It serves the pseudo-terminal reader
+// unless `terminal` is false (the web page, by default).
 export async function startServer(extra = [], {
   tmp = scratch('sessions'), applications = scratch('apps'), state = scratch('state'), cwd, tmpdir = tmp, descriptors,
-  user = asRoot ? kUser : null, env = {}, ignoring = false,
+  user = asRoot ? kUser : null, env = {}, ignoring = false, terminal = true,
 } = {}) {
   for (const dir of [tmp, applications, state]) forServer(dir);
   const args = ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE, '--applications', applications,
-    '--state', state, ...(user ? ['--user', user] : []), ...extra];
+    '--state', state, ...(user ? ['--user', user] : []), ...(terminal ? ['--terminal'] : []), ...extra];
   const [command, commandArgs] = descriptors
     ? ['prlimit', [`--nofile=${descriptors}:${descriptors}`, '--', process.env.SKWSERVE, ...args]]
     : ignoring ? ['sh', ['-c', 'trap "" USR1 USR2; exec "$@"', 'sh', process.env.SKWSERVE, ...args]]

@@ -194,7 +194,7 @@ for (const signal of ['SIGHUP', 'SIGQUIT']) {
 {
   if (asRoot) {
     const refused = spawnSync(process.env.SKWSERVE, ['--listen', '127.0.0.1:0', '--magazine', process.env.SKW_MAGAZINE,
-      '--applications', scratch('apps')], { encoding: 'utf8', timeout: 5000 });
+      '--applications', scratch('apps'), '--terminal'], { encoding: 'utf8', timeout: 5000 });
     check(refused.status === 2 && /--user NAME/.test(refused.stderr), `as root without --user it will not start (${refused.stderr.trim()})`);
   }
   const server = await startServer([], { ignoring: true });

@@ -16,11 +16,13 @@
 
 #include "server/application_keeper.h"
 #include "server/application_mover.h"
+#include "server/application_post.h"
 #include "server/http_connection.h"
 #include "server/options.h"
 #include "server/protocol.h"
 #include "server/session_book.h"
 #include "server/session_directories.h"
+#include "server/web_folder.h"
 
 namespace skw::serve {
 namespace {
@@ -73,6 +75,58 @@ TEST(Options, OriginMustNameTheHostOrBeAllowed) {
     SCOPED_TRACE(std::string(c.origin) + " for " + c.host + " on " + c.listening.to_string());
     EXPECT_EQ(OriginAllowed(c.origin, c.host, c.allowed, c.listening), c.ok);
   }
+}
+
+TEST(Options, TheWebFolderIsLookedForInTheBuildThenTheInstall) {
+  EXPECT_EQ(DefaultWebFolders("/home/u/skw/build/magazine"),
+            (std::vector<std::string>{"/home/u/skw/build/web", "/home/u/skw/build/share/skarnweave/web"}));
+  EXPECT_EQ(DefaultWebFolders("/usr/bin"),
+            (std::vector<std::string>{"/usr/web", "/usr/share/skarnweave/web"}));
+}
+
+TEST(ApplicationPost, TheNameComesFromTheQueryAsTheProgramGaveIt) {
+  const struct {
+    std::string target;
+    std::string name;  // empty: refused
+    std::optional<PostAnswer> refused;
+  } cases[] = {
+      {"/application?name=AB-ART.APP", "AB-ART.APP", std::nullopt},
+      {"/application?v=1&name=Caf%C3%A9-DIST.APP", "Caf\u00e9-DIST.APP", std::nullopt},
+      {"/application?name=A+B-ART.APP#x", "A B-ART.APP", std::nullopt},
+      {"/application", "", PostAnswer::NoName},
+      {"/application?other=1", "", PostAnswer::NoName},
+      {"/application?name=", "", PostAnswer::NoName},
+      {"/application?name=A.APP&name=B.APP", "", PostAnswer::BadName},
+      {"/application?name=AB%2", "", PostAnswer::BadName},
+      {"/application?name=AB%G0.APP", "", PostAnswer::BadName},
+      {"/application?name=AB%FF.APP", "", PostAnswer::BadName},
+      {"/application?name=AB%0A.APP", "", PostAnswer::BadName},
+      {"/application?name=..%2FAB.APP", "", PostAnswer::BadName},
+      {"/application?name=AB%5CX.APP", "", PostAnswer::BadName},
+      {"/application?name=C%3AX.APP", "", PostAnswer::BadName},
+      {"/application?name=.APP", "", PostAnswer::BadName},
+      {"/application?name=.X.APP", "", PostAnswer::BadName},
+      {"/application?name=AB-ART.EXE", "", PostAnswer::BadName},
+      {"/application?name=" + std::string(61, 'A') + ".APP", "", PostAnswer::BadName},
+  };
+  for (const auto& c : cases) {
+    const SentName sent = SentApplicationName(c.target);
+    EXPECT_EQ(sent.name, c.name) << c.target;
+    EXPECT_EQ(sent.refused, c.refused) << c.target;
+  }
+}
+
+TEST(ApplicationPost, EachAnswerHasItsStatusAndASentence) {
+  namespace http = boost::beast::http;
+  EXPECT_EQ(ReplyTo(PostAnswer::Saved, "AB-ART.APP").status, http::status::created);
+  EXPECT_EQ(ReplyTo(PostAnswer::Saved, "AB-ART.APP").sentence.rfind("AB-ART.APP is saved", 0), 0u);
+  EXPECT_EQ(ReplyTo(PostAnswer::TooMany).sentence, SentenceOf(Note::TooMany));
+  EXPECT_EQ(ReplyTo(PostAnswer::Kept).sentence, SentenceOf(Note::Undelivered));
+  for (const PostAnswer a :
+       {PostAnswer::Saved, PostAnswer::Kept, PostAnswer::Failed, PostAnswer::TooMany, PostAnswer::TooBig,
+        PostAnswer::NoLength, PostAnswer::Empty, PostAnswer::NoName, PostAnswer::BadName,
+        PostAnswer::WrongMethod, PostAnswer::WrongOrigin, PostAnswer::NotHere})
+    EXPECT_FALSE(ReplyTo(a).sentence.empty()) << static_cast<int>(a);
 }
 
 TEST(Protocol, PageMessages) {
@@ -271,6 +325,29 @@ TEST_F(Applications, TakenNamesGetANumber) {
   EXPECT_EQ(Read(kept_ + "/NAME.APP"), "1");
 }
 
+TEST_F(Applications, SentOnesAreNamedAsCollectedOnesAndNeverReplaceOne) {
+  EXPECT_NE(PlaceApplication("1", kept_, "NAME.APP"), "");
+  EXPECT_EQ(PlaceApplication("2", kept_, "NAME.APP"), kept_ + "/NAME-2.APP");
+  EXPECT_EQ(Read(kept_ + "/NAME.APP"), "1");
+  struct stat st {};
+  ASSERT_EQ(stat((kept_ + "/NAME-2.APP").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  using namespace std::chrono_literals;
+  const auto t0 = ApplicationKeeper::Clock::now();
+  ApplicationKeeper keeper(kept_, undelivered_, 1, true);
+  EXPECT_EQ(keeper.Take("x", "0123456789abcdef", "AB-ART.APP", "a", t0), Taken::Delivered);
+  EXPECT_EQ(keeper.Take("x", "0123456789abcdef", "AB-ART.APP", "a", t0 + 1min), Taken::Refused);
+  EXPECT_EQ(keeper.Take("x", "0123456789abcdef", "AB-ART.APP", "b", t0 + 1min), Taken::Delivered);
+  // A session's application counts against the same hour of its address.
+  Write(home_ + "/AB-ART.APP", "y");
+  EXPECT_EQ(keeper.Collect(home_, "s", "a", t0 + 2min).refused, 1);
+  fs::remove_all(kept_);
+  EXPECT_EQ(keeper.Take("kept", "s", "CD-ART.APP", "c", t0), Taken::Kept);
+  ASSERT_EQ(Kept(undelivered_).size(), 1u);
+  EXPECT_EQ(Read(undelivered_ + "/" + Kept(undelivered_)[0]), "kept");
+}
+
 TEST_F(Applications, OnlyRegularFilesMove) {
   fs::create_symlink("/etc/passwd", home_ + "/LINK.APP");
   fs::create_directory(home_ + "/DIR.APP");
@@ -466,6 +543,40 @@ TEST_F(Applications, AcrossFileSystemsByACopyThatIsWholeOrNothing) {
   }
   chmod(other.c_str(), 0700);
   fs::remove_all(other);
+}
+
+TEST_F(Applications, TheWebFolderServesItsOwnRegularFilesOnly) {
+  Write(home_ + "/index.html", "<html><head><title>t</title></head></html>");
+  Write(home_ + "/skarnweave.wasm", "wasm");
+  Write(home_ + "/skarnweave.wasm.gz", "packed");
+  Write(home_ + "/index.html.gz", "stale");
+  Write(home_ + "/.hidden", "no");
+  fs::create_symlink("/etc/passwd", home_ + "/passwd");
+  fs::create_directory(home_ + "/inner");
+  Write(home_ + "/inner/x.js", "no");
+  std::string error;
+  const std::optional<WebFolder> folder = WebFolder::Load(home_, error);
+  ASSERT_TRUE(folder) << error;
+  const FolderFile* page = folder->Find("/?v=1");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->bytes,
+            "<html><head><title>t</title><meta name=\"skarnweave-applications\" content=\"/application\">\n"
+            "</head></html>");
+  EXPECT_EQ(page->gzipped, "") << "the marked page is not its old gzipped copy";
+  EXPECT_EQ(folder->Find("/index.html"), page);
+  const FolderFile* module = folder->Find("/skarnweave.wasm?v=abc");
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->type, "application/wasm");
+  EXPECT_EQ(module->gzipped, "packed");
+  for (const char* target : {"/.hidden", "/passwd", "/inner", "/inner/x.js", "/../home/index.html",
+                             "index.html", "/skarnweave.wasm.gz", "/%69ndex.html"})
+    EXPECT_EQ(folder->Find(target), nullptr) << target;
+  EXPECT_EQ(WebFileType("skarnweave.js"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(WebFileType("ARTICLES.1"), "application/octet-stream");
+
+  EXPECT_FALSE(WebFolder::Load(kept_, error));
+  EXPECT_NE(error.find("no index.html"), std::string::npos) << error;
+  EXPECT_FALSE(WebFolder::Load(root_ + "/none", error));
 }
 
 }  // namespace

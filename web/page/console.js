@@ -2,8 +2,9 @@
 // it fetches the archives into the module's disk, draws the frames the
 // module renders, turns keys and the touch row into the key table's names,
 // sounds tones through Web Audio, keeps the screen's text for screen
-// readers and offers a saved application as a download. Nothing here runs on
-// a timer: every wait is one the program asked for.
+// readers and sends a saved application to the page's server, or offers it
+// as a download. Nothing here runs on a timer: every wait is one the
+// program asked for.
 'use strict';
 
 (function () {
@@ -198,11 +199,11 @@
   window.addEventListener('resize', () => { if (frames > 0) paint(); });
   document.addEventListener('fullscreenchange', () => { if (frames > 0) paint(); });
 
-  // --- Files: a saved application becomes a download, named as the
-  // program named it, holding the bytes it wrote. ---
-  function offerDownload(path) {
-    const name = path.slice(path.lastIndexOf('/') + 1);
-    const bytes = FS.readFile(path);
+  // --- Files: a saved application goes to the server that serves the page
+  // when it takes them (it marks the page so), else becomes a download;
+  // either way named as the program named it, holding the bytes it wrote. ---
+  const applicationsMark = document.querySelector('meta[name="skarnweave-applications"]');
+  function offerDownload(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     const link = document.createElement('a');
     link.href = url;
@@ -211,6 +212,34 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  // The server's answer is a sentence for the reader. One it could not
+  // keep, or that never reached it, is offered as a download too, so that
+  // nothing the reader answered is lost.
+  function send(name, bytes) {
+    const where = applicationsMark.content + '?name=' + encodeURIComponent(name);
+    fetch(where, { method: 'POST', body: bytes, headers: { 'Content-Type': 'application/octet-stream' } })
+      .then((response) => response.text().then((text) => {
+        const answer = text.trim() || response.status + ' ' + response.statusText;
+        if (response.status >= 500) {
+          offerDownload(name, bytes);
+          say(answer + ' ' + name + ' is offered as a download.');
+        } else say(answer);
+      }))
+      .catch((error) => {
+        offerDownload(name, bytes);
+        say(name + ' could not be sent (' + error.message + '); it is offered as a download.');
+      });
+  }
+  function savedAs(path) {
+    const name = path.slice(path.lastIndexOf('/') + 1);
+    const bytes = FS.readFile(path);
+    if (applicationsMark) {
+      say('Sending ' + name + '…');
+      send(name, bytes);
+      return;
+    }
+    offerDownload(name, bytes);
     say(name + ' is offered as a download.');
   }
 
@@ -231,7 +260,7 @@
           rename(from, to);
           // The program names its files relative to its directory.
           const saved = FS.lookupPath(to).path;
-          if (saved.startsWith(READER_FOLDER + '/') && saved.indexOf('/', READER_FOLDER.length + 1) < 0) offerDownload(saved);
+          if (saved.startsWith(READER_FOLDER + '/') && saved.indexOf('/', READER_FOLDER.length + 1) < 0) savedAs(saved);
         };
         removeRunDependency('archives');
       }, (error) => {
