@@ -17,42 +17,8 @@ export const { Terminal: HeadlessTerminal } = require('@xterm/headless');
 
 export const kEnded = 'The magazine has ended \u2014 reload to read again.';
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// No test runs on past this, whatever hangs.
-export function deadline(seconds) {
-  setTimeout(() => {
-    console.error(`FAILED: still running after ${seconds} s`);
-    process.exit(1);
-  }, seconds * 1000).unref();
-}
-
-export function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log(`ok: ${what}`);
-}
-
-// Polls `probe` until it returns something truthy or `ms` pass.
-export async function until(probe, ms, what) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out (${ms} ms): ${what}`);
-    await sleep(50);
-  }
-}
-
-// Directories of the test's own, removed when it ends.
-const scratchDirs = [];
-process.on('exit', () => {
-  for (const dir of scratchDirs) fs.rmSync(dir, { recursive: true, force: true });
-});
-export function scratch(name) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `skw-${name}-`));
-  scratchDirs.push(dir);
-  return dir;
-}
+export { sleep, deadline, check, until, scratch } from '../../tests/support/node_test_lib.mjs';
+import { sleep, until, scratch } from '../../tests/support/node_test_lib.mjs';
 
 // Started by root, skwserve runs its readers' programs as this user, and
 // the directories it writes into are made that user's.

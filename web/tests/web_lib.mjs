@@ -18,41 +18,8 @@ const require = createRequire(path.join(process.env.SKW_NODE_MODULES, 'x'));
 export const puppeteer = require('puppeteer-core');
 export const here = path.dirname(fileURLToPath(import.meta.url));
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-export function deadline(seconds) {
-  setTimeout(() => {
-    console.error(`FAILED: still running after ${seconds} s`);
-    process.exit(1);
-  }, seconds * 1000).unref();
-}
-
-export function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log(`ok: ${what}`);
-}
-
-export async function until(probe, ms, what) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out (${ms} ms): ${what}`);
-    await sleep(25);
-  }
-}
-
-const scratchDirs = [];
-const children = [];
-process.on('exit', () => {
-  for (const child of children) child.kill('SIGTERM');
-  for (const dir of scratchDirs) fs.rmSync(dir, { recursive: true, force: true });
-});
-export function scratch(name) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `skw-web-${name}-`));
-  scratchDirs.push(dir);
-  return dir;
-}
+export { sleep, deadline, check, until, scratch } from '../../tests/support/node_test_lib.mjs';
+import { sleep, until, scratch, endsWithTest, removedWithTest } from '../../tests/support/node_test_lib.mjs';
 
 export function freePort() {
   return new Promise((resolve) => {
@@ -75,7 +42,7 @@ export async function servePlain(dir = process.env.SKW_WEB) {
   const port = await freePort();
   const proc = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dir],
     { stdio: 'ignore' });
-  children.push(proc);
+  endsWithTest(proc);
   proc.unref();
   await until(() => listening(port), 10000, 'http.server listening');
   return { url: `http://127.0.0.1:${port}/`, proc };
@@ -97,7 +64,7 @@ events { worker_connections 64; }
 http { access_log off; ${temp} include /etc/nginx/mime.types; include ${work}/site.conf; }
 `);
   const proc = spawn('nginx', ['-p', work, '-e', `${work}/error.log`, '-c', `${work}/nginx.conf`], { stdio: 'ignore' });
-  children.push(proc);
+  endsWithTest(proc);
   proc.unref();
   await until(() => listening(port), 10000, 'nginx listening');
   return { url: `http://127.0.0.1:${port}/`, proc };
@@ -218,9 +185,9 @@ export async function pngPixels(page, file) {
 // The native SKW3 on the headless console in a reader's folder of its own:
 // the screen it leaves when `script` has run, and the folder.
 export function runNative(script, name) {
-  const reader = scratch(`reader-${name}`);
+  const reader = scratch(`web-reader-${name}`);
   const screen = path.join(reader, '..', `${path.basename(reader)}.scn`);
-  scratchDirs.push(screen);
+  removedWithTest(screen);
   const run = spawnSync(path.join(process.env.SKW_MAGAZINE, 'SKW3'), [], {
     cwd: reader,
     env: { ...process.env, SKW_CONSOLE: 'headless', SKW_KEYS: script, SKW_SCREEN: screen, TMPDIR: os.tmpdir() },
