@@ -7,7 +7,6 @@
 #include "console/headless_console.h"
 #include "console/terminal_console.h"
 #include "console/window_console.h"
-#include "platform/child_environment.h"
 
 namespace skw {
 namespace {
@@ -48,14 +47,6 @@ std::string ConsoleNames() {
 }
 
 }  // namespace
-
-ConsoleMaker QuietConsole() {
-  // The platform takes an adapter handed over in the environment for its
-  // own: the tool's is always new.
-  unsetenv(std::string(kAdapterFdVariable).c_str());
-  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessSettings{}); },
-          []() -> std::unique_ptr<Console> { return HeadlessConsole::Make(false, HeadlessSettings{}); }};
-}
 
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
   const char* chosen = std::getenv("SKW_CONSOLE");
