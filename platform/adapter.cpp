@@ -31,7 +31,9 @@ int CreateAdapter() {
   if (fd < 0 || ftruncate(fd, sizeof(Adapter)) != 0) return -1;
   Adapter* a = MapAdapter(fd);
   if (!a) return -1;
-  new (a) Adapter{};
+  // A new memfd reads as zeros, which is the adapter at power-on: made
+  // without clearing it, so that only the pages a program uses are given.
+  new (a) Adapter;
   a->magic = kMagic;
   gAdapter = a;
   gAdapterFd = fd;

@@ -60,10 +60,11 @@ void OnFatalSignal(int sig) {
 
 void InstallSignalHandlers() {
   // Crash signals run on their own stack, so a stack overflow still restores.
-  static std::vector<char> altStack(1 << 16);
+  // A zero-filled static: its pages are given only to a signal that uses them.
+  alignas(64) static char altStack[1 << 16];
   stack_t ss{};
-  ss.ss_sp = altStack.data();
-  ss.ss_size = altStack.size();
+  ss.ss_sp = altStack;
+  ss.ss_size = sizeof altStack;
   sigaltstack(&ss, nullptr);
   struct sigaction sa {};
   sa.sa_handler = OnFatalSignal;

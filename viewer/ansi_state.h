@@ -54,8 +54,9 @@ struct AnsiState {
   bool fastPath = kAnsiFastPathBuilt;
   // What the shortcut has learnt of the sequences it met: 98 KB, kept on
   // the heap beside the state rather than in it, so that a state made on a
-  // small stack stays small.
-  std::vector<AnsiKnownSequence> known = std::vector<AnsiKnownSequence>(kAnsiKnownEntries);
+  // small stack stays small, and made when the first sequence is met, so
+  // that a state made and replaced costs nothing.
+  std::vector<AnsiKnownSequence> known;
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
