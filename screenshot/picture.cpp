@@ -87,9 +87,14 @@ Picture Draw(const render::TextScreen& screen) {
     render::Render(line, {}, strip.data());
     std::uint8_t* out = p.scanLines.data() + lineBytes * screen.lineHeight * row;
     for (const render::Pixel* dots = strip.data(); dots != strip.data() + strip.size(); dots += p.width) {
-      // 720 dots: the pairs come out even.
+      // Bytes first, then pairs of them (720 dots come out even): two plain
+      // loops the compiler turns into vector code.
+      std::uint8_t numbers[render::kWidth];
+      for (int x = 0; x < render::kWidth; ++x) numbers[x] = static_cast<std::uint8_t>(dots[x]);
       *out++ = 0;
-      for (int x = 0; x < p.width; x += 2) *out++ = static_cast<std::uint8_t>(dots[x] << 4 | dots[x + 1]);
+      for (int x = 0; x < render::kWidth / 2; ++x)
+        out[x] = static_cast<std::uint8_t>(numbers[2 * x] << 4 | numbers[2 * x + 1]);
+      out += render::kWidth / 2;
     }
   }
   return p;
