@@ -56,7 +56,10 @@ truncate -s 600M "$dir/big"
 # The ceiling of memory, where the build lets one be set (a sanitizer's
 # shadow memory cannot live under it).
 ceiling=400000
-bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 || ceiling=unlimited
+# The probe failing under a sanitizer is no finding: its report goes to the
+# stderr thrown away here, not to the folder of the build's reports.
+ASAN_OPTIONS= bash -c 'ulimit -v "$1"; "$2" --help; exit $?' - $ceiling "$shot" >/dev/null 2>&1 ||
+  ceiling=unlimited
 while IFS='|' read -r what args; do
   # Under a ceiling of memory below the big files; no input may block.
   # shellcheck disable=SC2086
