@@ -57,14 +57,6 @@ std::string ConsoleNames() {
 
 }  // namespace
 
-#ifndef __EMSCRIPTEN__
-ConsoleMaker QuietConsole() {
-  // No child maker: a tool's PC never takes an adapter handed over to it.
-  return {[]() -> std::unique_ptr<Console> { return HeadlessConsole::Make(true, HeadlessSettings{}); },
-          nullptr};
-}
-#endif
-
 ConsoleMaker ConsoleFromEnvironment(std::string_view programName) {
   const char* chosen = std::getenv("SKW_CONSOLE");
   if (!chosen || !*chosen) return kConsoles[0].maker;

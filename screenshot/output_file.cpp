@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -95,6 +96,25 @@ std::string Target(const std::string& path, std::string& error) {
   return {};
 }
 
+// The temporary in the target's place. Swapped with the file there, which
+// then goes, rather than renamed over it: ext4 (and others) write a file
+// renamed over another out to the disk at once, the flush this file does
+// without, and here that costs a fifth of a picture's run. Where there is
+// no file yet, or the file system cannot swap, a rename.
+bool PutInPlace(const std::string& temp, const std::string& target, std::string& error) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+  }
+  if (unlink(temp.c_str()) == 0) return true;
+  // What was swapped out became something unlink leaves (a directory)
+  // after the check: it goes back.
+  renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+  error = "no longer a regular file";
+  return false;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
@@ -158,9 +178,9 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Commit(std::string& error) {
-  // The rename makes the picture appear whole; it is not flushed to the disk
-  // first (a picture is made again in milliseconds, and the flush would cost
-  // more than the drawing).
+  // Taking the name makes the picture appear whole; it is not flushed to the
+  // disk first (a picture is made again in milliseconds, and the flush would
+  // cost more than the drawing).
   const bool flushed = std::fflush(file_) == 0;
   const int flushError = errno;
   const int closed = std::fclose(file_);
@@ -175,8 +195,9 @@ bool OutputFile::Commit(std::string& error) {
     error = path_ + ": no longer a regular file";
     return false;
   }
-  if (!temp_.empty() && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    error = path_ + ": " + std::strerror(errno);
+  std::string why;
+  if (!temp_.empty() && !PutInPlace(temp_, target_, why)) {
+    error = path_ + ": " + why;
     return false;
   }
   committed_ = true;

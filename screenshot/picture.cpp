@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "platform/cp437.h"
 #include "screenshot/output_file.h"
@@ -19,9 +18,6 @@ namespace {
 
 constexpr int kAspectWidth = 960;    // 720 x 400 at 4:3 is 960 x 720
 constexpr int kAspectLinesPer5 = 9;  // every 5 scan lines become 9 (400 -> 720)
-// A tall screen is drawn in bands of at least this many rows at once.
-constexpr int kRowsPerBand = 24;
-constexpr int kMostBands = 8;
 
 // One axis of an area-weighted resampling: for each output pixel, the
 // source pixels it covers and how much of each.
@@ -59,12 +55,13 @@ std::string Hex(render::Pixel p) {
 }  // namespace
 
 Picture InRgb(const Picture& picture) {
-  if (picture.numbers.empty()) return picture;
+  if (picture.scanLines.empty()) return picture;
   Picture out;
   out.width = picture.width;
   out.height = picture.height;
-  out.pixels.reserve(picture.numbers.size());
-  for (const std::uint8_t number : picture.numbers) out.pixels.push_back(picture.palette[number]);
+  out.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) out.pixels.push_back(picture.palette[NumberAt(picture, x, y)]);
   return out;
 }
 
@@ -72,36 +69,35 @@ Picture Draw(const render::TextScreen& screen) {
   Picture p;
   p.width = render::WidthOf(screen);
   p.height = render::HeightOf(screen);
-  p.numbers.resize(static_cast<std::size_t>(p.width) * p.height);
+  const std::size_t lineBytes = ScanLineBytes(p.width);
+  p.scanLines.resize(lineBytes * p.height);
   p.palette.resize(16);
   TextColours(screen, p.palette.data());
   // Drawn in colours of its own whose colour c is blue level c, each dot
-  // says which text colour it shows.
-  render::Rgb numbers[16];
-  for (int c = 0; c < 16; ++c) numbers[c] = render::Rgb{0, 0, static_cast<std::uint8_t>(c)};
-  // Rows of cells in a few bands at once, each drawn a row at a time so that
-  // its dots are still in the cache when they become numbers.
-  auto band = [&](int first, int end) {
-    std::vector<render::Pixel> strip(static_cast<std::size_t>(p.width) * screen.lineHeight);
-    for (int row = first; row < end; ++row) {
-      render::TextScreen line = screen;
-      std::copy(std::begin(numbers), std::end(numbers), line.palette);
-      line.rows = 1;
-      line.cells = screen.cells + row * render::kColumns * 2;
-      line.cursorCell = screen.cursorCell - row * render::kColumns;
-      line.cursorShown = screen.cursorShown && line.cursorCell >= 0 && line.cursorCell < render::kColumns;
-      render::Render(line, {}, strip.data());
-      std::transform(strip.begin(), strip.end(),
-                     p.numbers.begin() + static_cast<std::ptrdiff_t>(strip.size()) * row,
-                     [](render::Pixel dot) { return static_cast<std::uint8_t>(dot & 0xFF); });
+  // says which text colour it shows. A row of cells at a time, so that its
+  // dots are still in the cache when they become numbers.
+  render::TextScreen line = screen;
+  for (int c = 0; c < 16; ++c) line.palette[c] = render::Rgb{0, 0, static_cast<std::uint8_t>(c)};
+  line.rows = 1;
+  std::vector<render::Pixel> strip(static_cast<std::size_t>(p.width) * screen.lineHeight);
+  const int pairs = p.width / 2;
+  for (int row = 0; row < screen.rows; ++row) {
+    line.cells = screen.cells + row * render::kColumns * 2;
+    line.cursorCell = screen.cursorCell - row * render::kColumns;
+    line.cursorShown = screen.cursorShown && line.cursorCell >= 0 && line.cursorCell < render::kColumns;
+    render::Render(line, {}, strip.data());
+    std::uint8_t* out = p.scanLines.data() + lineBytes * screen.lineHeight * row;
+    for (const render::Pixel* dots = strip.data(); dots != strip.data() + strip.size(); dots += p.width) {
+      // Bytes first, then pairs of them (80 cells of 8 or 9 dots come out
+      // even): two plain loops the compiler turns into vector code.
+      std::uint8_t numbers[render::kWidth];
+      for (int x = 0; x < p.width; ++x) numbers[x] = static_cast<std::uint8_t>(dots[x]);
+      *out++ = 0;
+      for (int x = 0; x < pairs; ++x)
+        out[x] = static_cast<std::uint8_t>(numbers[2 * x] << 4 | numbers[2 * x + 1]);
+      out += pairs;
     }
-  };
-  const int bands = std::clamp(screen.rows / kRowsPerBand, 1, kMostBands);
-  std::vector<std::thread> helpers;
-  for (int b = 1; b < bands; ++b)
-    helpers.emplace_back(band, screen.rows * b / bands, screen.rows * (b + 1) / bands);
-  band(0, screen.rows / bands);
-  for (std::thread& helper : helpers) helper.join();
+  }
   return p;
 }
 
@@ -111,21 +107,27 @@ Picture Crop(const Picture& whole, int cellWidth, int lineHeight, const CellBloc
   out.width = block.width * cellWidth;
   out.height = block.height * lineHeight;
   const int left = (block.column - 1) * cellWidth, top = (block.row - 1) * lineHeight;
-  auto cut = [&](const auto& from, auto& to) {
-    if (from.empty()) return;
-    to.reserve(static_cast<std::size_t>(out.width) * out.height);
+  if (!whole.pixels.empty()) {
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
     for (int y = top; y < top + out.height; ++y) {
-      const auto line = from.begin() + static_cast<std::ptrdiff_t>(y) * whole.width + left;
-      to.insert(to.end(), line, line + out.width);
+      const auto line = whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width + left;
+      out.pixels.insert(out.pixels.end(), line, line + out.width);
     }
-  };
-  cut(whole.numbers, out.numbers);
-  cut(whole.pixels, out.pixels);
+  }
+  if (!whole.scanLines.empty()) {
+    const std::size_t lineBytes = ScanLineBytes(out.width);
+    out.scanLines.assign(lineBytes * out.height, 0);
+    for (int y = 0; y < out.height; ++y) {
+      std::uint8_t* line = out.scanLines.data() + lineBytes * y + 1;
+      for (int x = 0; x < out.width; ++x)
+        line[x / 2] |= static_cast<std::uint8_t>(NumberAt(whole, left + x, top + y) << (x % 2 ? 0 : 4));
+    }
+  }
   return out;
 }
 
 Picture ToAspect(const Picture& square, int lineWidth) {
-  if (!square.numbers.empty()) return ToAspect(InRgb(square), lineWidth);
+  if (!square.scanLines.empty()) return ToAspect(InRgb(square), lineWidth);
   Picture out;
   out.width = square.width * kAspectWidth / lineWidth;
   out.height = square.height * kAspectLinesPer5 / 5;

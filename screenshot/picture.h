@@ -12,13 +12,24 @@ namespace skw::shot {
 
 // width x height dots, left to right and top to bottom: either the number
 // of the text colour each shows, with the 16 colours' RGB in `palette`, or
-// (`numbers` empty) each one's 0x00RRGGBB.
+// (`scanLines` empty) each one's 0x00RRGGBB in `pixels`. The numbers lie as
+// a PNG file of 4 bits a dot holds them before compression, so that a drawn
+// picture is compressed where it was drawn: each scan line a filter byte
+// (0, none) and then the numbers two to a byte, the left one high.
 struct Picture {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> numbers;
+  std::vector<std::uint8_t> scanLines;
   std::vector<render::Pixel> palette;
   std::vector<render::Pixel> pixels;
 };
+
+// The bytes of one of the picture's scan lines, its filter byte included.
+inline std::size_t ScanLineBytes(int width) { return 1 + (static_cast<std::size_t>(width) + 1) / 2; }
+// The colour number of dot x of scan line y.
+inline std::uint8_t NumberAt(const Picture& p, int x, int y) {
+  const std::uint8_t pair = p.scanLines[ScanLineBytes(p.width) * y + 1 + x / 2];
+  return x % 2 ? pair & 0x0F : pair >> 4;
+}
 
 // The screen drawn at scale 1 in colour numbers: 720 (or 640 in 8-dot
 // characters) x rows x line height, square pixels.

@@ -169,6 +169,13 @@ for link in link.png link2.png; do
   [ -L "$dir/$link" ] || fail "$link was replaced"
   cmp -s "$dir/target.png" "$dir/menu.png" || fail "$link: its target does not hold the picture"
 done
+# A picture made over an older one replaces it whole and leaves nothing
+# beside it, the older one's file included.
+mkdir "$dir/again"
+"$shot" --cells 1,1,2,2 "$here/menu.scn" "$dir/again/x.png" || fail "a first picture: exit $?"
+"$shot" "$here/menu.scn" "$dir/again/x.png" || fail "a picture over another: exit $?"
+cmp -s "$dir/again/x.png" "$dir/menu.png" || fail "a picture over another does not hold the new picture"
+[ "$(ls -A "$dir/again")" = x.png ] || fail "a picture over another left $(ls -A "$dir/again")"
 if mknod "$dir/null" c 1 3 2>/dev/null; then
   "$shot" "$here/menu.scn" "$dir/null" || fail "a device as the output: exit $?"
   [ -c "$dir/null" ] || fail "the device was replaced"
