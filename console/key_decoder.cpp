@@ -82,13 +82,21 @@ KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequenc
 
 void KeyDecoder::Feed(std::string_view bytes, double nowMs) {
   if (bytes.empty()) return;
-  if (pending_.empty()) pendingSince_ = nowMs;
   pending_.append(bytes);
+  arrivals_.emplace_back(pending_.size(), nowMs);
+}
+
+void KeyDecoder::Consume(std::size_t length) {
+  pending_.erase(0, length);
+  std::size_t gone = 0;
+  while (gone < arrivals_.size() && arrivals_[gone].first <= length) ++gone;
+  arrivals_.erase(arrivals_.begin(), arrivals_.begin() + static_cast<std::ptrdiff_t>(gone));
+  for (auto& [end, time] : arrivals_) end -= length;
 }
 
 double KeyDecoder::Deadline() const {
   if (pending_.empty()) return -1;
-  return pendingSince_ + (StartsString(pending_) ? kAnswerWaitMs : kEscapeWaitMs);
+  return arrivals_.front().second + (StartsString(pending_) ? kAnswerWaitMs : kEscapeWaitMs);
 }
 
 bool KeyDecoder::StillWaiting(double nowMs) const { return nowMs < Deadline(); }
@@ -232,8 +240,7 @@ KeyCode KeyDecoder::Next(double nowMs) {
       key = KeyCode(1, kEsc);
     }
     if (match == Match::Answer) answers_.push_back(pending_.substr(0, length));
-    pending_.erase(0, length);
-    pendingSince_ = nowMs;
+    Consume(length);
     if (match == Match::Key) return key;
   }
   return {};

@@ -51,8 +51,15 @@ class KeyDecoder {
   Match MatchCharacter(KeyCode& key, std::size_t& length) const;
 
   std::vector<std::pair<std::string, KeyCode>> extra_;
+  // Drops the first `length` pending bytes.
+  void Consume(std::size_t length);
+
   std::string pending_;
-  double pendingSince_ = -1;
+  // When the pending bytes arrived: for each piece fed, where it ends in
+  // pending_ and its time. A sequence waits from the arrival of its first
+  // byte, not from when the bytes before it were decided, so that once the
+  // bytes stop one wait decides them all.
+  std::vector<std::pair<std::size_t, double>> arrivals_;
   std::vector<std::string> answers_;
 };
 
