@@ -4,7 +4,6 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #endif
 
 namespace skw {
@@ -67,10 +66,7 @@ const char* FindEitherSse2(const char* p, std::size_t n, char a, char b) {
 
 #if defined(__x86_64__)
 const char* FindEither(const char* p, std::size_t n, char a, char b) {
-  // The C library's record of the processor, made at its start anyway: the
-  // compiler's own would probe the processor again in every program at
-  // start-up, and each probe traps to the hypervisor of a virtual machine.
-  static const bool avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  static const bool avx2 = __builtin_cpu_supports("avx2");
   return avx2 ? FindEitherAvx2(p, n, a, b) : FindEitherSse2(p, n, a, b);
 }
 #else
