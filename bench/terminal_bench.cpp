@@ -558,15 +558,27 @@ void MeasureViewer() {
   constexpr std::size_t kImageHeader = 7;
   if (image.size() != kImageHeader + 25 * 160) return Fail("no screen from the headless showing");
   auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
-  int differing = 0;
-  for (int row = 0; row < 25; ++row) {
-    std::string want;
-    for (int column = 0; column < 80; ++column) {
-      const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
-      cp437::AppendUtf8(want, render::ShownGlyph(code));
+  auto differingRows = [&](bool say) {
+    int rows = 0;
+    for (int row = 0; row < 25; ++row) {
+      std::string want;
+      for (int column = 0; column < 80; ++column) {
+        const auto code = static_cast<std::uint8_t>(image[kImageHeader + row * 160 + column * 2]);
+        cp437::AppendUtf8(want, render::ShownGlyph(code));
+      }
+      if (trimmed(want) == trimmed(p.Row(row))) continue;
+      ++rows;
+      if (say) {
+        std::printf("  row %d shows \"%s\"\n    the showing has \"%s\"\n", row + 1,
+                    trimmed(p.Row(row)).c_str(), trimmed(want).c_str());
+      }
     }
-    differing += trimmed(want) != trimmed(p.Row(row));
-  }
+    return rows;
+  };
+  // A console slowed by a busy machine may still be sending the last frame
+  // after a quiet spell: the screen has a few seconds to become the showing's.
+  for (int look = 0; look < 10 && differingRows(false) > 0; ++look) p.WaitQuiet(gQuietMs * 2, 500);
+  const int differing = differingRows(true);
   std::printf("  final screen against the headless showing's: %d of 25 rows differ\n", differing);
   if (differing > 0) Fail("the terminal's final screen is not the showing's");
   const std::size_t bytes = p.BytesRead();
