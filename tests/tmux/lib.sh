@@ -32,6 +32,17 @@ wait_for() {
   return 1
 }
 
+# to_main_menu: from the start's disk check to the main menu: the gag cut
+# short, the opener's prompt, the chooser's first layout.
+to_main_menu() {
+  tmux_keys Space
+  wait_for "P r e s s" 30 || fail "no opener"
+  tmux_keys Enter
+  wait_for "Cyan Tower" || fail "no chooser"
+  tmux_keys Enter
+  wait_for "Introduction" || fail "no main menu"
+}
+
 # wait_for_file FILE [SECONDS]
 wait_for_file() {
   local file=$1 limit=${2:-10} i

@@ -11,12 +11,7 @@ name="Rustgleam of the Drowned Lantern Crew"
 
 tmux_start 80 25 "cd '$reader' && TMPDIR='$work' SKW_DRIVE_C='$drive' TERM=screen-256color '$skw3'"
 wait_for "Volume" 15 || fail "no start"
-tmux_keys Space
-wait_for "P r e s s" 30 || fail "no opener"
-tmux_keys Enter
-wait_for "Cyan Tower" || fail "no chooser"
-tmux_keys Enter
-wait_for "Introduction" || fail "no main menu"
+to_main_menu
 for i in 1 2 3 4 5 6; do tmux_keys Down; sleep 0.1; done
 tmux_keys Enter
 wait_for "Apply as Artist" || fail "no Applications submenu"

@@ -55,12 +55,7 @@ rm -f "$TEST_DIR/stty.after" "$TEST_DIR/status"
 # 4. The viewer killed in 50 rows: the artwork list comes back in 25.
 run_skw3 80 50 tall
 wait_for "Volume" || fail "no start"
-tmux_keys Space
-wait_for "P r e s s" 30 || fail "no opener"
-tmux_keys Enter
-wait_for "Cyan Tower" || fail "no chooser"
-tmux_keys Enter
-wait_for "Introduction" || fail "no main menu"
+to_main_menu
 for i in 1 2 3 4 5; do tmux_keys Down; sleep 0.1; done
 tmux_keys Enter
 wait_for "the ansi of skarnweave" || fail "no artwork list"
