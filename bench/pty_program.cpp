@@ -188,7 +188,7 @@ void PtyProgram::Take(const char* bytes, std::size_t n, double at) {
   bytesRead_ += n;
   lastByteAt_ = at;
   chunks_.emplace_back(bytesRead_, at);
-  vterm_input_write(vt_, bytes, n);
+  feed_.Write(vt_, bytes, n);
 }
 
 std::size_t PtyProgram::Pump(double ms) {

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-struct VTerm;
+#include "tests/support/vterm_feed.h"
+
 struct VTermScreen;
 
 namespace skw::bench {
@@ -93,6 +94,7 @@ class PtyProgram {
   double lastByteAt_ = 0;
   std::vector<std::pair<std::size_t, double>> chunks_;
   VTerm* vt_ = nullptr;
+  VtermFeed feed_;
   VTermScreen* screen_ = nullptr;
   int rows_ = 25, columns_ = 80;
 };

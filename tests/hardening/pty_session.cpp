@@ -120,7 +120,7 @@ void PtySession::Pump(int ms) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return;  // the program's end closed its side
     output_.append(buffer, static_cast<std::size_t>(n));
-    vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+    feed_.Write(vt_, buffer, static_cast<std::size_t>(n));
     if (left <= 0) return;
   }
 }

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-struct VTerm;
+#include "tests/support/vterm_feed.h"
+
 struct VTermScreen;
 
 namespace skw::test {
@@ -66,6 +67,7 @@ class PtySession {
   int slave_ = -1;  // the test's own end of the terminal, for its modes
   termios before_{};
   VTerm* vt_ = nullptr;
+  VtermFeed feed_;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
   std::string output_;
