@@ -21,6 +21,7 @@
 #include "console/real_clock.h"
 #include "console/screen_file.h"
 #include "console/sdl_library.h"
+#include "console/x_error_handler.h"
 #include "console/window_keys.h"
 #include "console/window_picture.h"
 #include "platform/adapter.h"
@@ -171,8 +172,10 @@ bool WindowConsole::Window::Open(std::string& reason) {
   // at a time, so that a turn of the cursor sends one cell. SDL would else
   // draw them through OpenGL, the whole window at every showing, which
   // without a graphics card is the processor's work on all its cores.
-  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
     sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    IgnoreLateWakeUps();
+  }
   wakeEvent = sdl->SDL_RegisterEvents(1);
   const bool square = settings.square;
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;
