@@ -159,12 +159,7 @@ Picture ToAspect(const Picture& square, int lineWidth) {
 }
 
 bool WritePng(const Picture& picture, const std::string& path, std::string& error) {
-  const std::string png = EncodePng(picture);
-  if (png.empty()) {
-    error = path + ": the picture could not be compressed";
-    return false;
-  }
-  return WriteWhole(png, path, error);
+  return WriteWhole(EncodePng(picture), path, error);
 }
 
 std::string HtmlPage(const render::TextScreen& screen, const std::string& title) {

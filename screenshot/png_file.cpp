@@ -1,12 +1,14 @@
 #include "screenshot/png_file.h"
 
-#include <libdeflate.h>
-
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "screenshot/checksums.h"
+#include "screenshot/deflate_stream.h"
+#include "screenshot/scan_line_parse.h"
 
 namespace skw::shot {
 namespace {
@@ -16,31 +18,12 @@ void PutWordTo(std::string& out, std::uint32_t word) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(word >> shift & 0xFF);
 }
 
-// libdeflate at 7: on text-mode pictures as small as zlib's default level
-// or smaller, in about half zlib's time; 8 costs twice as much for a few per
-// cent. One stream on one thread: a picture takes a millisecond or two, less
-// than a thread would need to be given a core of its own.
-constexpr int kDeflateLevel = 7;
-
-// The zlib stream of `data`; empty when the compressor could not be made.
-std::string Compress(const std::vector<std::uint8_t>& data) {
-  libdeflate_compressor* const compressor = libdeflate_alloc_compressor(kDeflateLevel);
-  if (!compressor) return {};
-  // Room for the worst case, left unwritten: only what the stream fills is
-  // ever touched.
-  const std::size_t room = libdeflate_zlib_compress_bound(compressor, data.size());
-  const std::unique_ptr<char[]> out(new char[room]);
-  const std::size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.get(), room);
-  libdeflate_free_compressor(compressor);
-  return std::string(out.get(), size);
-}
-
 void PutChunk(std::string& out, const char* type, const void* data, std::size_t size) {
   PutWordTo(out, static_cast<std::uint32_t>(size));
   const std::size_t start = out.size();
   out.append(type, 4);
   out.append(static_cast<const char*>(data), size);
-  PutWordTo(out, libdeflate_crc32(0, out.data() + start, size + 4));
+  PutWordTo(out, Crc32(out.data() + start, size + 4));
 }
 
 // An RGB picture of at most 256 colours as scan lines of 8-bit indices
@@ -119,8 +102,9 @@ std::string EncodePng(const Picture& picture) {
           {static_cast<char>(c >> 16 & 0xFF), static_cast<char>(c >> 8 & 0xFF), static_cast<char>(c & 0xFF)};
     PutChunk(png, "PLTE", entries.data(), entries.size());
   }
-  const std::string stream = Compress(lines);
-  if (stream.empty()) return {};
+  const std::size_t lineBytes = lines.size() / static_cast<std::size_t>(std::max(picture.height, 1));
+  const std::string stream =
+      ZlibStream(ParseScanLines(lines.data(), lines.size(), lineBytes), lines.data(), lines.size());
   PutChunk(png, "IDAT", stream.data(), stream.size());
   PutChunk(png, "IEND", nullptr, 0);
   return png;

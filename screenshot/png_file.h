@@ -1,6 +1,7 @@
 // A picture as a PNG file, as small as an exact one can be made quickly: a
 // palette of the picture's own colours at the fewest bits that hold them (a
-// screen has at most 16; the 4:3 picture's blends may need 256), else RGB.
+// screen has at most 16; the 4:3 picture's blends may need 256), else RGB,
+// compressed by the parse that knows text mode's repeats.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace skw::shot {
 
-// The PNG file's bytes; empty when the compressor could not be made.
+// The PNG file's bytes.
 std::string EncodePng(const Picture& picture);
 
 }  // namespace skw::shot
