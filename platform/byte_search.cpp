@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -65,8 +66,28 @@ const char* FindEitherSse2(const char* p, std::size_t n, char a, char b) {
 }  // namespace
 
 #if defined(__x86_64__)
+namespace {
+
+// Asked of the processor at the first search: the compiler's own record
+// of it would be made at every program's start, by a dozen probes that
+// each trap to the hypervisor of a virtual machine. AVX2 needs the system
+// to keep the 256-bit registers too (XGETBV's bits 1 and 2).
+bool HasAvx2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, eax, ebx, ecx, edx);
+  if (!(ecx & bit_OSXSAVE) || !(ecx & bit_AVX)) return false;
+  unsigned low = 0, high = 0;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
+  return (ebx & bit_AVX2) != 0;
+}
+
+}  // namespace
+
 const char* FindEither(const char* p, std::size_t n, char a, char b) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = HasAvx2();
   return avx2 ? FindEitherAvx2(p, n, a, b) : FindEitherSse2(p, n, a, b);
 }
 #else

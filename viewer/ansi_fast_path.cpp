@@ -92,8 +92,7 @@ const AnsiKnownSequence* Known(AnsiState& a, const char* p, int& length) {
   const std::uint64_t low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(key));
   const std::uint64_t high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key)));
   const std::uint64_t hash = (low ^ high * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-  if (a.known.empty()) a.known.resize(kAnsiKnownEntries);
-  AnsiKnownSequence* const set = &a.known[2 * (hash >> (64 - kSetBits))];
+  AnsiKnownSequence* const set = a.known.Set(hash >> (64 - kSetBits));
   for (int way = 0; way < 2; ++way) {
     if (set[way].low == low && set[way].high == high) return set[way].interpreted ? nullptr : &set[way];
   }

@@ -7,6 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace skw {
 
@@ -33,6 +37,38 @@ struct AnsiKnownSequence {
 // Sets of two, the one met last first.
 inline constexpr int kAnsiKnownSets = 2048;
 inline constexpr int kAnsiKnownEntries = 2 * kAnsiKnownSets;
+
+// The sets (98 KB), made at the first sequence met from memory the system
+// hands over as zeros, where an entry of zeros is an empty one: only the
+// pages of the sets in use are ever touched, a few of 24 for a piece of art.
+// A copy copies them.
+class AnsiKnownSets {
+ public:
+  AnsiKnownSets() = default;
+  AnsiKnownSets(const AnsiKnownSets& other) { *this = other; }
+  AnsiKnownSets& operator=(const AnsiKnownSets& other) {
+    if (this == &other) return *this;
+    entries_.reset();
+    if (other.entries_) std::memcpy(Set(0), other.entries_.get(), kBytes);
+    return *this;
+  }
+  // The two entries of set `index`.
+  AnsiKnownSequence* Set(std::size_t index) {
+    if (!entries_) {
+      entries_.reset(
+          static_cast<AnsiKnownSequence*>(std::calloc(kAnsiKnownEntries, sizeof(AnsiKnownSequence))));
+      if (!entries_) throw std::bad_alloc();
+    }
+    return entries_.get() + 2 * index;
+  }
+
+ private:
+  static constexpr std::size_t kBytes = kAnsiKnownEntries * sizeof(AnsiKnownSequence);
+  struct Free {
+    void operator()(AnsiKnownSequence* p) const { std::free(p); }
+  };
+  std::unique_ptr<AnsiKnownSequence[], Free> entries_;
+};
 
 // Takes what it can from `p` on (the parser being in its text state) and
 // returns where it stopped: at the first byte it leaves to the interpreter.

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "viewer/ansi_fast_path.h"
 #include "viewer/ansi_parser.h"
@@ -53,11 +52,11 @@ struct AnsiState {
   // Whether prints take the shortcut beside the readable machine where they
   // can; off, every byte goes through the machine. Either gives the same.
   bool fastPath = kAnsiFastPathBuilt;
-  // What the shortcut has learnt of the sequences it met: 98 KB, kept on
-  // the heap beside the state rather than in it, so that a state made on a
-  // small stack stays small, and made when the first sequence is met, so
-  // that a state made and replaced costs nothing.
-  std::vector<AnsiKnownSequence> known;
+  // What the shortcut has learnt of the sequences it met, kept on the heap
+  // beside the state rather than in it, so that a state made on a small
+  // stack stays small, and made when the first sequence is met, so that a
+  // state made and replaced costs nothing.
+  AnsiKnownSets known;
 
   // Where ReportCursorPosition prints: the program's ordinary text output.
   TextScreen* textOutput = nullptr;
