@@ -9,6 +9,9 @@ namespace skw::shot {
 namespace {
 
 constexpr std::size_t kWindow = 32768;  // the farthest a copy reaches back
+// The chain holds the places of the last 16 KiB only: the copies it finds
+// lie mostly in the same row of cells, and its tables stay a few pages.
+constexpr std::size_t kChainWindow = 16384;
 constexpr std::size_t kLongest = 258;
 constexpr std::size_t kShortest = 3;
 // A copy of 3 from farther than this costs more than its three literals.
@@ -17,8 +20,8 @@ constexpr std::size_t kFarForThree = 4096;
 // looked at after the newest: more while the copy found is short (letters,
 // where the copies are a cell or two), fewer once it is not. Before it, the
 // newest place of the same 8 bytes, where a long copy most likely starts.
-constexpr int kHashBits = 14;
-constexpr int kLongHashBits = 14;
+constexpr int kHashBits = 12;
+constexpr int kLongHashBits = 12;
 constexpr int kStepsWhileShort = 16;
 constexpr int kSteps = 4;
 constexpr std::size_t kShort = 8;
@@ -62,7 +65,7 @@ class Parser {
         longHashable_(size >= 8 ? size - 7 : 0),
         near_{lineBytes, 2 * lineBytes, 4 * lineBytes, 8 * lineBytes, 16 * lineBytes, 1},
         heads_(new std::int32_t[std::size_t{1} << kHashBits]),
-        before_(new std::uint16_t[kWindow]),
+        before_(new std::uint16_t[kChainWindow]),
         longHeads_(new std::int32_t[std::size_t{1} << kLongHashBits]) {
     std::fill_n(heads_.get(), std::size_t{1} << kHashBits, -1);
     std::fill_n(longHeads_.get(), std::size_t{1} << kLongHashBits, -1);
@@ -105,7 +108,7 @@ class Parser {
     for (end = std::min(end, hashable_); chained_ < end; ++chained_) {
       std::int32_t& head = heads_[HashOf(data_ + chained_)];
       const std::size_t back = head < 0 ? 0 : chained_ - static_cast<std::size_t>(head);
-      before_[chained_ % kWindow] = static_cast<std::uint16_t>(back < kWindow ? back : 0);
+      before_[chained_ % kChainWindow] = static_cast<std::uint16_t>(back < kChainWindow ? back : 0);
       head = static_cast<std::int32_t>(chained_);
       if (chained_ < longHashable_)
         longHeads_[LongHashOf(data_ + chained_)] = static_cast<std::int32_t>(chained_);
@@ -137,11 +140,11 @@ class Parser {
       Chain(at);
       if (at < longHashable_) Try(at, longHeads_[LongHashOf(data_ + at)], most, length, distance);
       std::int64_t place = heads_[HashOf(data_ + at)];
-      for (int step = 0; place >= 0 && at - static_cast<std::size_t>(place) <= kWindow &&
+      for (int step = 0; place >= 0 && at - static_cast<std::size_t>(place) < kChainWindow &&
                          step <= (length < kShort ? kStepsWhileShort : kSteps);
            ++step) {
         Try(at, place, most, length, distance);
-        const std::uint16_t back = before_[static_cast<std::size_t>(place) % kWindow];
+        const std::uint16_t back = before_[static_cast<std::size_t>(place) % kChainWindow];
         if (back == 0) break;
         place -= back;
       }
