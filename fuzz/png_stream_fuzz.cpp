@@ -24,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string stream = skw::shot::ZlibStream(parse, data, size);
   std::vector<std::uint8_t> back(size + 1);
   uLongf got = back.size();
-  const int result = uncompress(back.data(), &got, reinterpret_cast<const Bytef*>(stream.data()), stream.size());
+  const int result =
+      uncompress(back.data(), &got, reinterpret_cast<const Bytef*>(stream.data()), stream.size());
   FUZZ_CHECK(result == Z_OK, "zlib says %d of a stream of %zu bytes", result, stream.size());
   FUZZ_CHECK(got == size && std::equal(data, data + size, back.data()), "%lu bytes back of %zu", got, size);
   // A block of literals only: each byte takes at most 15 bits and a block
   // costs its code lengths, some 300 bytes at the most.
-  FUZZ_CHECK(stream.size() <= size * 15 / 8 + 300 * (parse.size() / 16384 + 1), "%zu bytes for %zu", stream.size(), size);
+  FUZZ_CHECK(stream.size() <= size * 15 / 8 + 300 * (parse.size() / 16384 + 1), "%zu bytes for %zu",
+             stream.size(), size);
   return 0;
 }
