@@ -116,10 +116,12 @@ class Parser {
   }
 
   // Takes the copy from `place` where it is longer than `length` (none from
-  // a negative place, or one out of reach).
+  // a place not before `at`, or out of reach).
   void Try(std::size_t at, std::int64_t place, std::size_t most, std::size_t& length,
            std::size_t& distance) const {
-    if (place < 0 || at - static_cast<std::size_t>(place) > kWindow || length >= most) return;
+    if (place < 0 || static_cast<std::size_t>(place) >= at ||
+        at - static_cast<std::size_t>(place) > kWindow || length >= most)
+      return;
     const std::uint8_t* from = data_ + place;
     // Only a copy that agrees at the byte after the best so far can be
     // longer than it.

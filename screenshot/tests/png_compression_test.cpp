@@ -27,8 +27,8 @@ std::vector<std::uint8_t> Inflated(const std::string& stream, std::size_t size) 
   return out;
 }
 
-std::string Stream(const std::vector<std::uint8_t>& data) {
-  return ZlibStream(ParseScanLines(data.data(), data.size(), kLine), data.data(), data.size());
+std::string Stream(const std::vector<std::uint8_t>& data, std::size_t lineBytes = kLine) {
+  return ZlibStream(ParseScanLines(data.data(), data.size(), lineBytes), data.data(), data.size());
 }
 
 // Scan lines of cells 9 dots wide: half-tones, blocks and letter-like rows
@@ -105,6 +105,10 @@ TEST(DeflateStream, EveryInputComesBackWhole) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Inflated(Stream(c.data), c.data.size()), c.data);
   }
+  // Lines of one byte, and of none (no line above to copy from).
+  const std::vector<std::uint8_t> lines = DrawnLines(2);
+  for (const std::size_t lineBytes : {1, 0})
+    EXPECT_EQ(Inflated(Stream(lines, lineBytes), lines.size()), lines);
 }
 
 }  // namespace
