@@ -160,8 +160,9 @@ bool WindowConsole::Window::Open(std::string& reason) {
   // Only a desktop's display: never a window drawn off screen or on the
   // console's frame buffer instead.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!std::getenv("SDL_VIDEODRIVER"))
-    sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver) sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  if (driver ? std::strcmp(driver, "x11") == 0 : !(wayland && *wayland)) IgnoreLateWakeUps();
   if (sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     reason = std::string("cannot open its window on the display ") + (display ? display : "") + " (" +
@@ -172,10 +173,8 @@ bool WindowConsole::Window::Open(std::string& reason) {
   // at a time, so that a turn of the cursor sends one cell. SDL would else
   // draw them through OpenGL, the whole window at every showing, which
   // without a graphics card is the processor's work on all its cores.
-  if (const char* driver = sdl->SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0) {
+  if (const char* opened = sdl->SDL_GetCurrentVideoDriver(); opened && std::strcmp(opened, "x11") == 0)
     sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    IgnoreLateWakeUps();
-  }
   wakeEvent = sdl->SDL_RegisterEvents(1);
   const bool square = settings.square;
   const int width = square ? render::kWidth : kAspectWidth, height = square ? render::kHeight : kAspectHeight;

@@ -17,15 +17,15 @@ int Handle(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void IgnoreLateWakeUps() {
-  // Xlib is SDL's, already loaded; the program itself does not link it.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  // The library SDL loads for its X driver; kept loaded, as SDL keeps it,
+  // for as long as the program runs.
+  static void* const xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!xlib) return;
   using SetHandler = XErrorHandler (*)(XErrorHandler);
-  if (const auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-    const XErrorHandler before = set(Handle);
-    if (before != Handle) gBefore = before;
-  }
-  dlclose(xlib);
+  const auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"));
+  if (!set) return;
+  const XErrorHandler before = set(Handle);
+  if (before != Handle) gBefore = before;
 }
 
 }  // namespace skw

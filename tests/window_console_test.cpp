@@ -387,7 +387,7 @@ TEST_F(WindowConsoleTest, NoSoundDeviceIsSilence) {
   LetGo(w);
   ASSERT_TRUE(Gone(run));
   const RunResult result = run.get();
-  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.exitStatus, 0) << "signal " << result.signal;
   EXPECT_EQ(result.output, "");
 }
 
@@ -555,7 +555,8 @@ TEST_F(WindowConsoleTest, EightDotsAndIceColoursOfAnArtFile) {
   Keys("Escape");
   LetGo(w);
   ASSERT_TRUE(Gone(run));
-  EXPECT_EQ(run.get().exitStatus, 0);
+  const RunResult result = run.get();
+  EXPECT_EQ(result.exitStatus, 0) << "signal " << result.signal << ": " << result.output;
 }
 
 // With no display the program says so in one line and leaves nothing.
