@@ -46,6 +46,8 @@ class AnsiKnownSets {
  public:
   AnsiKnownSets() = default;
   AnsiKnownSets(const AnsiKnownSets& other) { *this = other; }
+  AnsiKnownSets(AnsiKnownSets&&) noexcept = default;
+  AnsiKnownSets& operator=(AnsiKnownSets&&) noexcept = default;
   AnsiKnownSets& operator=(const AnsiKnownSets& other) {
     if (this == &other) return *this;
     entries_.reset();
