@@ -72,8 +72,8 @@ char PlainKey(unsigned char byte) { return byte == kDelete ? ascii::kBackspace :
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequences)
-    : extra_(std::move(extraSequences)) {
+KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequences, bool latin1)
+    : extra_(std::move(extraSequences)), latin1_(latin1) {
   // Only escape sequences are worth matching here; the longest first.
   std::erase_if(extra_, [](const auto& e) { return e.first.size() < 2 || e.first[0] != kEsc; });
   std::sort(extra_.begin(), extra_.end(),
@@ -131,10 +131,18 @@ KeyDecoder::Match KeyDecoder::MatchCharacter(KeyCode& key, std::size_t& length) 
     length = 1;
     return Match::Key;
   }
+  length = 1;
+  // Latin-1's characters are their Unicode code points (below 0xA0 its C1
+  // controls, no keys).
+  if (latin1_) {
+    const auto code = lead >= 0xA0 ? cp437::FromUnicode(lead) : std::nullopt;
+    if (!code) return Match::Unknown;
+    key = CharacterKey(*code);
+    return Match::Key;
+  }
   // A byte that starts no UTF-8 character, or a lead whose next byte
   // continues nothing, is dropped at once: waiting would not mend it, and
   // garbage must not hold up the keys behind it a deadline per byte.
-  length = 1;
   if (lead < 0xC2 || lead > 0xF4) return Match::Unknown;
   const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   for (std::size_t i = 1; i < need && i < pending_.size(); ++i) {

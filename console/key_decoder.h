@@ -23,8 +23,9 @@ inline constexpr std::size_t kLongestAnswer = 512;
 class KeyDecoder {
  public:
   // `extraSequences` are the terminal's own key strings (from terminfo),
-  // matched before the common forms.
-  explicit KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequences = {});
+  // matched before the common forms. A terminal of a Latin-1 locale types
+  // its characters as one byte each (`latin1`); any other, as UTF-8.
+  explicit KeyDecoder(std::vector<std::pair<std::string, KeyCode>> extraSequences = {}, bool latin1 = false);
 
   void Feed(std::string_view bytes, double nowMs);
 
@@ -51,6 +52,7 @@ class KeyDecoder {
   Match MatchCharacter(KeyCode& key, std::size_t& length) const;
 
   std::vector<std::pair<std::string, KeyCode>> extra_;
+  bool latin1_ = false;
   // Drops the first `length` pending bytes.
   void Consume(std::size_t length);
 

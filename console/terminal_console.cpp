@@ -212,7 +212,7 @@ void TerminalConsole::AskTerminal(TerminalCaps& caps) {
 bool TerminalConsole::SetUp(std::string& reason) {
   TerminalCaps caps;
   if (!LoadTerminalCaps(STDOUT_FILENO, caps, reason)) return false;
-  decoder_ = KeyDecoder(caps.keys);
+  decoder_ = KeyDecoder(caps.keys, caps.encoding == TextEncoding::Latin1);
 
   // 1
   if (tcgetattr(STDIN_FILENO, &saved_) != 0) {

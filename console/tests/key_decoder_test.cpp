@@ -120,6 +120,17 @@ TEST(KeyDecoder, CharacterWithoutAPcCodeIsIgnored) {
   EXPECT_EQ(keys, expected);
 }
 
+// In a Latin-1 locale a character is its byte: e acute and u diaeresis are
+// the PC's 130 and 129; a character the PC lacks and the C1 controls are no
+// keys, and nothing waits for more.
+TEST(KeyDecoder, Latin1CharactersAreTheirBytes) {
+  KeyDecoder decoder({}, true);
+  const auto keys = DecodeAll(decoder, "\xe9\xfc\xa4\x85q");
+  const std::vector<KeyCode> expected = {CharacterKey(130), CharacterKey(129), "q"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(decoder.Deadline(), -1);
+}
+
 // Bytes that can never become a character are dropped as they arrive: the
 // keys behind them come at once, not one escape wait per broken byte.
 TEST(KeyDecoder, BrokenUtf8HoldsUpNothingBehindIt) {
