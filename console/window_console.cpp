@@ -162,7 +162,7 @@ bool WindowConsole::Window::Open(std::string& reason) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!driver) sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
-  if (driver ? std::strcmp(driver, "x11") == 0 : !(wayland && *wayland)) IgnoreLateWakeUps();
+  if (driver ? std::strcmp(driver, "x11") == 0 : !(wayland && *wayland)) SetXErrorHandlers();
   if (sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     reason = std::string("cannot open its window on the display ") + (display ? display : "") + " (" +

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -209,6 +210,13 @@ class WindowConsoleTest : public testing::Test {
   static bool Gone(std::future<RunResult>& run) {
     return run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   }
+  // The magazine's working folders in the test's directory.
+  int WorkDirs() const {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      n += entry.path().filename().string().starts_with("skw3-");
+    return n;
+  }
 
   TempDir dir_;
   static inline Xvfb* server_ = nullptr;
@@ -311,12 +319,6 @@ TEST_F(WindowConsoleTest, KeysAreTheTerminalsKeyCodes) {
 // Closing the window ends the program as a hang-up does, Ctrl-C as an
 // interrupt does: the working directory goes with it either way.
 TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
-  auto workDirs = [&] {
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator(dir_.path()))
-      n += entry.path().filename().string().starts_with("skw3-");
-    return n;
-  };
   const struct {
     const char* how;
     int signal;
@@ -326,7 +328,7 @@ TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
     auto run = Start(SKW3_PATH, {}, {});
     const Window w = AwaitWindow();
     ASSERT_NE(w, 0u);
-    EXPECT_EQ(workDirs(), 1);
+    EXPECT_EQ(WorkDirs(), 1);
     if (end.signal == SIGHUP) {
       SendClose(w);
     } else {
@@ -335,8 +337,26 @@ TEST_F(WindowConsoleTest, ClosingTheWindowOrCtrlCEndsTheRun) {
     ASSERT_TRUE(Gone(run));
     const RunResult result = run.get();
     EXPECT_EQ(result.signal, end.signal) << result.output;
-    EXPECT_EQ(workDirs(), 0);
+    EXPECT_EQ(WorkDirs(), 0);
   }
+}
+
+// The display lost (its X server ends) ends the run as closing the window
+// does: a hang-up, the working folder gone with it.
+TEST_F(WindowConsoleTest, LosingTheDisplayEndsTheRunAsAHangUp) {
+  auto own = std::make_unique<Xvfb>();
+  ASSERT_TRUE(own->ok()) << "Xvfb did not start";
+  std::map<std::string, std::string> env{{"DISPLAY", own->display()}, {"SDL_AUDIODRIVER", "dummy"}};
+  OnWindowConsole(env);
+  auto run =
+      std::async(std::launch::async, [=, this] { return RunProgram(SKW3_PATH, {}, env, dir_.path()); });
+  ASSERT_NE(own->AwaitWindow(), 0u);
+  EXPECT_EQ(WorkDirs(), 1);
+  own.reset();
+  ASSERT_TRUE(Gone(run));
+  const RunResult result = run.get();
+  EXPECT_EQ(result.signal, SIGHUP) << result.output;
+  EXPECT_EQ(WorkDirs(), 0);
 }
 
 // What SDL's disk driver played into `path`, from the first sample that is
