@@ -16,11 +16,13 @@ int OnError(Display* display, XErrorEvent* error) {
   return gBefore ? gBefore(display, error) : 0;
 }
 
-// Xlib ends the program when this returns: it waits for the hang-up's
-// handler, which another thread of the program may be the one to run.
+// Xlib ends the program with exit() when this returns: it waits for the
+// hang-up's handler, which another thread of the program may be the one to
+// run, and only should that never come lets Xlib have its way.
 int OnDisplayLost(Display*) {
   kill(getpid(), SIGHUP);
-  for (;;) pause();
+  sleep(10);
+  return 0;
 }
 
 }  // namespace
